@@ -1,0 +1,13 @@
+#include "io/Saat.h"
+
+std::function<qint64()>& Saat::_kaynak() {
+    static std::function<qint64()> k;
+    return k;
+}
+
+qint64 Saat::simdiMs() {
+    auto& k = _kaynak();
+    return k ? k() : QDateTime::currentMSecsSinceEpoch();
+}
+
+void Saat::testIcinAyarla(std::function<qint64()> ms) { _kaynak() = std::move(ms); }

@@ -1,0 +1,1 @@
+// Keeps the board library non-empty.
