@@ -11,3 +11,10 @@ qint64 Saat::simdiMs() {
 }
 
 void Saat::testIcinAyarla(std::function<qint64()> ms) { _kaynak() = std::move(ms); }
+
+qint64 Saat::getUniqueInt() {
+    static qint64 onceki = 0;
+    const qint64 t = simdiMs();
+    onceki = onceki < t ? t : onceki + 1;
+    return onceki;
+}

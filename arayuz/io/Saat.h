@@ -13,6 +13,9 @@ public:
     // Now as a local date-time, to the millisecond.
     static QDateTime simdiYerel() { return QDateTime::fromMSecsSinceEpoch(simdiMs()); }
 
+    // Local unique numbers: milliseconds, strictly increasing within the run.
+    static qint64 getUniqueInt();
+
     // Tests: fix the clock (nullptr returns to the system clock).
     static void testIcinAyarla(std::function<qint64()> ms);
 

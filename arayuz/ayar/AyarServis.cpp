@@ -1,0 +1,40 @@
+#include "ayar/AyarServis.h"
+
+#include "ayar/GenelAyar.h"
+#include "core/Gorev.h"
+#include "io/Saat.h"
+#include "io/veritabani/GenelKutuServis.h"
+
+std::shared_ptr<Ayar> AyarServis::getAyar(int anahtar, int grup) const {
+    for (auto& a : GenelKutuServis::ay().degerler())
+        if (a->grup == grup && a->anahtar == anahtar) return a;
+    return nullptr;
+}
+
+qint64 AyarServis::getAyarInt(int anahtar, int grup, qint64 varsayilan) const {
+    auto a = getAyar(anahtar, grup);
+    if (!a) return varsayilan;
+    if (auto* i = std::get_if<qint64>(&a->deger)) return *i;
+    throw std::runtime_error(QStringLiteral("setting %1 of group %2 is not an integer").arg(anahtar).arg(grup).toStdString());
+}
+
+void AyarServis::setDeger(int anahtar, qint64 deger, int grup) {
+    // Lookup and memory change in one step: two writes never make two records.
+    auto a = getAyar(anahtar, grup);
+    if (a) {
+        a->deger = deger;
+        a->zaman = Saat::simdiSaniye();
+        gorev::baslat(a->kaydet(), QStringLiteral("AyarServis->setDeger"));
+    } else {
+        auto yeni = std::make_shared<Ayar>();
+        yeni->grup = grup;
+        yeni->anahtar = anahtar;
+        yeni->zaman = Saat::simdiSaniye();
+        yeni->deger = deger;
+        gorev::baslat(GenelKutuServis::ay().add(yeni), QStringLiteral("AyarServis->setDeger"));
+    }
+}
+
+qint64 AyarBase::getAyarInt(int anahtar) const { return GenelAyar::inst().ayarServis().getAyarInt(anahtar, grup(), 0); }
+
+void AyarBase::setAyarInt(int anahtar, qint64 deger) { GenelAyar::inst().ayarServis().setDeger(anahtar, deger, grup()); }

@@ -1,0 +1,47 @@
+#pragma once
+// The store: the folder of the box files, the registered record types and the
+// open boxes (one object per box name per process).
+
+#include <QString>
+#include <map>
+#include <memory>
+#include <qcoro/qcorotask.h>
+
+#include "io/veritabani/KutuHam.h"
+
+class KutuDeposu {
+public:
+    static KutuDeposu& inst();
+
+    // Sets the folder; a trailing "/" is dropped, the folder is made when missing.
+    void init(const QString& klasor);
+    const QString& klasor() const { return _klasor; }
+
+    // Type ids 0 to 223, one adapter each.
+    void adapterKaydet(std::shared_ptr<KayitAdapterTemel> adapter);
+    bool adapterVarMi(int tipId) const { return _adapterler.count(tipId) > 0; }
+    const KayitAdapterTemel* adapter(int tipId) const;
+
+    // Opening an open box again returns the same box.
+    QCoro::Task<KutuHam*> kutuAc(QString ad);
+    QCoro::Task<KutuHam*> tembelKutuAc(QString ad);
+    KutuHam* acikKutu(const QString& ad) const;
+
+    // Closes every box (releasing the locks) and forgets the record types.
+    void testIcinSifirla();
+
+    // Frame encoding, shared with the tools that write box files by hand.
+    QByteArray degerKodla(const KutuDeger& d) const;
+    static QByteArray anahtarKodla(const KutuAnahtar& k);
+
+private:
+    friend class KutuHam;
+    KutuDeposu() = default;
+    KutuHam* _ac(QString ad, bool tembel);
+    void _kapandi(KutuHam* kutu);
+    void _degerYaz(QByteArray& b, const KutuDeger& d) const;
+
+    QString _klasor;
+    std::map<int, std::shared_ptr<KayitAdapterTemel>> _adapterler;
+    std::map<QString, std::unique_ptr<KutuHam>> _kutular;
+};

@@ -1,0 +1,533 @@
+#include "io/veritabani/KutuHam.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "io/veritabani/KutuDeposu.h"
+#include "io/veritabani/KutuKodlama.h"
+
+namespace {
+
+constexpr qint64 kParca = 64000;
+
+QString sistemHatasi(const QString& ne) { return ne + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)); }
+
+QByteArray yerel(const QString& yol) { return QFile::encodeName(yol); }
+
+// Reads exactly n bytes at the offset, fewer only at the end of the file.
+qint64 tamOku(int fd, char* hedef, qint64 n, qint64 konum) {
+    qint64 okunan = 0;
+    while (okunan < n) {
+        const ssize_t r = ::pread(fd, hedef + okunan, size_t(n - okunan), off_t(konum + okunan));
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            throw KutuHatasi(sistemHatasi(QStringLiteral("read failed")));
+        }
+        if (r == 0) break;
+        okunan += r;
+    }
+    return okunan;
+}
+
+void tamYaz(int fd, const char* veri, qint64 n, qint64 konum) {
+    qint64 yazilan = 0;
+    while (yazilan < n) {
+        const ssize_t r = ::pwrite(fd, veri + yazilan, size_t(n - yazilan), off_t(konum + yazilan));
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            throw KutuHatasi(sistemHatasi(QStringLiteral("write failed")));
+        }
+        yazilan += r;
+    }
+}
+
+qint64 dosyaBoyu(int fd) {
+    struct stat st;
+    if (::fstat(fd, &st) != 0) throw KutuHatasi(sistemHatasi(QStringLiteral("stat failed")));
+    return st.st_size;
+}
+
+void klasoruEsitle(const QString& klasor) {
+    const int d = ::open(yerel(klasor).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (d >= 0) {
+        ::fsync(d);
+        ::close(d);
+    }
+}
+
+// The frames of one file, read forwards; a lazy box keeps a 64,000-byte window.
+class CerceveOkuyucu {
+public:
+    CerceveOkuyucu(int fd, qint64 boy, bool hepsi) : _fd(fd), _boy(boy) {
+        if (hepsi) {
+            _tampon.resize(boy);
+            if (tamOku(fd, _tampon.data(), boy, 0) != boy) throw KutuHatasi(QStringLiteral("short read of a box file"));
+            _tamponBas = 0;
+        }
+    }
+    // Bytes [konum, konum + n); nullptr past the end of the file.
+    const char* al(qint64 konum, qint64 n) {
+        if (n < 0 || konum + n > _boy) return nullptr;
+        if (konum >= _tamponBas && konum + n <= _tamponBas + _tampon.size()) return _tampon.constData() + (konum - _tamponBas);
+        const qint64 istek = std::min(_boy - konum, std::max(n, kParca));
+        _tampon.resize(istek);
+        if (tamOku(_fd, _tampon.data(), istek, konum) != istek) return nullptr;
+        _tamponBas = konum;
+        return _tampon.constData();
+    }
+
+private:
+    int _fd;
+    qint64 _boy;
+    QByteArray _tampon;
+    qint64 _tamponBas = 0;
+};
+
+}  // namespace
+
+KutuHam::KutuHam(KutuDeposu& depo, QString ad, QString klasor, bool tembel)
+    : _depo(depo), _ad(std::move(ad)), _klasor(std::move(klasor)), _tembel(tembel) {}
+
+KutuHam::~KutuHam() { _kapatSenkron(); }
+
+QString KutuHam::dosyaYolu() const { return _klasor + '/' + _ad + QStringLiteral(".kutu"); }
+
+void KutuHam::_acikMi() const {
+    if (_fd < 0) throw KutuHatasi(QStringLiteral("box %1 is closed").arg(_ad));
+}
+
+void KutuHam::_ac() {
+    const QString kutuYolu = dosyaYolu();
+    const QString sikistirmaYolu = kutuYolu + 'c';
+    const QString kilitYolu = _klasor + '/' + _ad + QStringLiteral(".lock");
+
+    // The lock first, so that a second process never touches the files.
+    _kilitFd = ::open(yerel(kilitYolu).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (_kilitFd < 0) throw KutuHatasi(sistemHatasi(QStringLiteral("cannot open the lock file of box ") + _ad));
+    if (::flock(_kilitFd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(_kilitFd);
+        _kilitFd = -1;
+        throw KutuHatasi(QStringLiteral("box %1 is locked by another process").arg(_ad));
+    }
+    if (::ftruncate(_kilitFd, 0) != 0) { /* an unemptied lock file does no harm */ }
+
+    try {
+        const bool kutuVar = QFileInfo::exists(kutuYolu);
+        const bool sikistirmaVar = QFileInfo::exists(sikistirmaYolu);
+        if (kutuVar && sikistirmaVar) {
+            QFile::remove(sikistirmaYolu);
+        } else if (!kutuVar && sikistirmaVar) {
+            // An interrupted compaction had finished writing it.
+            qInfo().noquote() << "Restoring compacted file.";
+            if (::rename(yerel(sikistirmaYolu).constData(), yerel(kutuYolu).constData()) != 0)
+                throw KutuHatasi(sistemHatasi(QStringLiteral("cannot restore the compacted file of box ") + _ad));
+            klasoruEsitle(_klasor);
+        }
+        _fd = ::open(yerel(kutuYolu).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (_fd < 0) throw KutuHatasi(sistemHatasi(QStringLiteral("cannot open box file ") + kutuYolu));
+        _cerceveleriOku();
+    } catch (...) {
+        if (_fd >= 0) ::close(_fd);
+        _fd = -1;
+        ::flock(_kilitFd, LOCK_UN);
+        ::close(_kilitFd);
+        _kilitFd = -1;
+        _girisler.clear();
+        throw;
+    }
+}
+
+void KutuHam::_cerceveleriOku() {
+    const qint64 boy = dosyaBoyu(_fd);
+    CerceveOkuyucu okuyucu(_fd, boy, !_tembel);
+    qint64 p = 0;
+    std::optional<qint64> hasar;
+    while (p < boy) {
+        if (boy - p < 4) {
+            hasar = p;
+            break;
+        }
+        const char* bas = okuyucu.al(p, 4);
+        if (!bas) {
+            hasar = p;
+            break;
+        }
+        kutukod::Okuyucu lr(bas, bas + 4);
+        const quint32 L = lr.u32();
+        if (L < 8 || qint64(L) - 4 > boy - p - 4) {
+            hasar = p;
+            break;
+        }
+        const char* cerceve = okuyucu.al(p, L);
+        if (!cerceve) {
+            hasar = p;
+            break;
+        }
+        kutukod::Okuyucu cr(cerceve + L - 4, cerceve + L);
+        if (kutukod::crc32(cerceve, L - 4) != cr.u32()) {
+            hasar = p;
+            break;
+        }
+        // The checksum is right: anything wrong from here on is not a torn frame.
+        kutukod::Okuyucu r(cerceve + 4, cerceve + L - 4);
+        const KutuAnahtar anahtar = kutukod::anahtarOku(r);
+        if (r.bitti()) {
+            if (_girisler.erase(anahtar)) ++_eskimis;
+        } else {
+            Giris g;
+            g.konum = p;
+            g.uzunluk = L;
+            if (!_tembel) {
+                g.deger = kutukod::degerOku(r, _depo);
+                if (!r.bitti()) throw KutuHatasi(QStringLiteral("trailing bytes after a value in box %1").arg(_ad));
+                if (auto* k = std::get_if<std::shared_ptr<KutuKaydi>>(&g.deger)) {
+                    (*k)->_kutu = this;
+                    (*k)->_anahtar = anahtar;
+                }
+            }
+            auto it = _girisler.find(anahtar);
+            if (it != _girisler.end()) {
+                _baglantiyiKopar(it->second.deger);
+                it->second = std::move(g);
+                ++_eskimis;
+            } else {
+                _girisler.emplace(anahtar, std::move(g));
+            }
+            if (anahtar.isSayi() && qint64(anahtar.sayi()) > _otomatikAnahtar) _otomatikAnahtar = anahtar.sayi();
+        }
+        p += L;
+    }
+    if (hasar) {
+        qInfo().noquote() << "Recovering corrupted box.";
+        if (::ftruncate(_fd, off_t(*hasar)) != 0) throw KutuHatasi(sistemHatasi(QStringLiteral("cannot truncate box ") + _ad));
+        p = *hasar;
+    }
+    _yazmaKonumu = p;
+}
+
+void KutuHam::_baglantiyiKopar(const KutuDeger& d) {
+    if (auto* k = std::get_if<std::shared_ptr<KutuKaydi>>(&d)) {
+        if (*k && (*k)->_kutu == this) {
+            (*k)->_kutu = nullptr;
+            (*k)->_anahtar.reset();
+        }
+    }
+}
+
+std::vector<KutuDeger> KutuHam::degerler() const {
+    _acikMi();
+    if (_tembel) throw KutuHatasi(QStringLiteral("a lazy box has no values in memory"));
+    std::vector<KutuDeger> v;
+    v.reserve(_girisler.size());
+    for (const auto& [k, g] : _girisler) v.push_back(g.deger);
+    return v;
+}
+
+std::vector<std::pair<KutuAnahtar, KutuDeger>> KutuHam::girisler() const {
+    _acikMi();
+    if (_tembel) throw KutuHatasi(QStringLiteral("a lazy box has no values in memory"));
+    std::vector<std::pair<KutuAnahtar, KutuDeger>> v;
+    v.reserve(_girisler.size());
+    for (const auto& [k, g] : _girisler) v.emplace_back(k, g.deger);
+    return v;
+}
+
+std::vector<KutuAnahtar> KutuHam::anahtarlar() const {
+    std::vector<KutuAnahtar> v;
+    v.reserve(_girisler.size());
+    for (const auto& [k, g] : _girisler) v.push_back(k);
+    return v;
+}
+
+std::optional<KutuDeger> KutuHam::getSenkron(const KutuAnahtar& k) const {
+    _acikMi();
+    if (_tembel) throw KutuHatasi(QStringLiteral("a lazy box is read with get"));
+    auto it = _girisler.find(k);
+    if (it == _girisler.end()) return std::nullopt;
+    return it->second.deger;
+}
+
+KutuDeger KutuHam::_cerceveOku(const Giris& g) const {
+    QByteArray b(g.uzunluk, Qt::Uninitialized);
+    if (tamOku(_fd, b.data(), g.uzunluk, g.konum) != g.uzunluk)
+        throw KutuHatasi(QStringLiteral("a frame of box %1 runs past the end of the file").arg(_ad));
+    kutukod::Okuyucu lr(b.constData(), b.constData() + 4);
+    if (lr.u32() != g.uzunluk) throw KutuHatasi(QStringLiteral("a frame of box %1 is damaged").arg(_ad));
+    kutukod::Okuyucu cr(b.constData() + g.uzunluk - 4, b.constData() + g.uzunluk);
+    if (kutukod::crc32(b.constData(), g.uzunluk - 4) != cr.u32())
+        throw KutuHatasi(QStringLiteral("a frame of box %1 fails its checksum").arg(_ad));
+    kutukod::Okuyucu r(b.constData() + 4, b.constData() + g.uzunluk - 4);
+    kutukod::anahtarOku(r);
+    if (r.bitti()) throw KutuHatasi(QStringLiteral("a frame of box %1 holds no value").arg(_ad));
+    return kutukod::degerOku(r, _depo);
+}
+
+QCoro::Task<std::optional<KutuDeger>> KutuHam::get(KutuAnahtar k) {
+    _acikMi();
+    auto it = _girisler.find(k);
+    if (it == _girisler.end()) co_return std::nullopt;
+    if (!_tembel) co_return it->second.deger;
+    KutuDeger d = _cerceveOku(it->second);
+    if (auto* r = std::get_if<std::shared_ptr<KutuKaydi>>(&d)) {
+        (*r)->_kutu = this;
+        (*r)->_anahtar = k;
+    }
+    co_return d;
+}
+
+QCoro::Task<quint32> KutuHam::add(KutuDeger deger) {
+    _acikMi();
+    if (_otomatikAnahtar >= 0xFFFFFFFFLL) throw KutuHatasi(QStringLiteral("box %1 has no automatic key left").arg(_ad));
+    const quint32 anahtar = quint32(_otomatikAnahtar + 1);
+    _yaz({Yazim{KutuAnahtar(anahtar), std::move(deger)}});
+    co_return anahtar;
+}
+
+QCoro::Task<> KutuHam::put(KutuAnahtar k, KutuDeger deger) {
+    _yaz({Yazim{std::move(k), std::move(deger)}});
+    co_return;
+}
+
+QCoro::Task<> KutuHam::putHepsi(std::vector<std::pair<KutuAnahtar, KutuDeger>> girisler) {
+    std::vector<Yazim> y;
+    y.reserve(girisler.size());
+    for (auto& [k, d] : girisler) y.push_back(Yazim{k, std::move(d)});
+    _yaz(std::move(y));
+    co_return;
+}
+
+QCoro::Task<> KutuHam::sil(KutuAnahtar k) {
+    _acikMi();
+    if (_girisler.count(k)) _yaz({Yazim{std::move(k), std::nullopt}});
+    co_return;
+}
+
+void KutuHam::_yaz(std::vector<Yazim> yazimlar) {
+    _acikMi();
+    if (yazimlar.empty()) return;
+
+    // Encode first: a value that cannot be stored changes nothing.
+    struct Hazir {
+        KutuAnahtar anahtar;
+        std::optional<KutuDeger> deger;
+        qint64 bas;
+        quint32 uzunluk;
+    };
+    std::vector<Hazir> hazir;
+    QByteArray tampon;
+    tampon.reserve(4096);
+    for (auto& y : yazimlar) {
+        if (y.deger) {
+            if (auto* r = std::get_if<std::shared_ptr<KutuKaydi>>(&*y.deger)) {
+                if (!*r) throw KutuHatasi(QStringLiteral("cannot store an empty record"));
+                if ((*r)->_kutu && (*r)->_kutu != this)
+                    throw KutuHatasi(QStringLiteral("the record is already stored in box %1").arg((*r)->_kutu->ad()));
+                if ((*r)->_kutu == this && (*r)->_anahtar && !((*r)->_anahtar == y.anahtar))
+                    throw KutuHatasi(QStringLiteral("the same record cannot be stored under two keys"));
+            }
+        }
+        const qint64 bas = tampon.size();
+        tampon.append(4, '\0');
+        tampon.append(KutuDeposu::anahtarKodla(y.anahtar));
+        if (y.deger) tampon.append(_depo.degerKodla(*y.deger));
+        const quint32 L = quint32(tampon.size() - bas + 4);
+        for (int i = 0; i < 4; ++i) tampon[bas + i] = char((L >> (8 * i)) & 0xFF);
+        kutukod::u32Yaz(tampon, kutukod::crc32(tampon.constData() + bas, L - 4));
+        if (tampon.capacity() < tampon.size() * 2) {
+            qsizetype c = 4096;
+            while (c < tampon.size() * 2) c *= 2;
+            tampon.reserve(c);
+        }
+        hazir.push_back(Hazir{y.anahtar, std::move(y.deger), bas, L});
+    }
+
+    // Memory changes at the call; undone if the file write fails.
+    struct Eski {
+        KutuAnahtar anahtar;
+        std::optional<Giris> giris;
+        std::shared_ptr<KutuKaydi> yeniKayit;
+    };
+    std::vector<Eski> eskiler;
+    const qint64 eskiOtomatik = _otomatikAnahtar;
+    const int eskiEskimis = _eskimis;
+    const qint64 baslangic = _yazmaKonumu;
+
+    for (auto& h : hazir) {
+        auto it = _girisler.find(h.anahtar);
+        Eski e{h.anahtar, std::nullopt, nullptr};
+        if (it != _girisler.end()) e.giris = it->second;
+        if (h.deger) {
+            Giris g;
+            g.konum = baslangic + h.bas;
+            g.uzunluk = h.uzunluk;
+            if (!_tembel) g.deger = *h.deger;
+            if (auto* r = std::get_if<std::shared_ptr<KutuKaydi>>(&*h.deger)) {
+                e.yeniKayit = *r;
+                if (it != _girisler.end() && !(it->second.deger == *h.deger)) _baglantiyiKopar(it->second.deger);
+                (*r)->_kutu = this;
+                (*r)->_anahtar = h.anahtar;
+            } else if (it != _girisler.end()) {
+                _baglantiyiKopar(it->second.deger);
+            }
+            if (it != _girisler.end()) {
+                it->second = std::move(g);
+                ++_eskimis;
+            } else {
+                _girisler.emplace(h.anahtar, std::move(g));
+            }
+            if (h.anahtar.isSayi() && qint64(h.anahtar.sayi()) > _otomatikAnahtar) _otomatikAnahtar = h.anahtar.sayi();
+        } else if (it != _girisler.end()) {
+            _baglantiyiKopar(it->second.deger);
+            _girisler.erase(it);
+            ++_eskimis;
+        }
+        eskiler.push_back(std::move(e));
+    }
+
+    try {
+        tamYaz(_fd, tampon.constData(), tampon.size(), baslangic);
+    } catch (...) {
+        if (::ftruncate(_fd, off_t(baslangic)) != 0) { /* the next opening cuts a torn tail anyway */ }
+        _yazmaKonumu = baslangic;
+        for (auto it = eskiler.rbegin(); it != eskiler.rend(); ++it) {
+            if (it->yeniKayit) {
+                it->yeniKayit->_kutu = nullptr;
+                it->yeniKayit->_anahtar.reset();
+            }
+            if (it->giris) {
+                if (auto* r = std::get_if<std::shared_ptr<KutuKaydi>>(&it->giris->deger)) {
+                    (*r)->_kutu = this;
+                    (*r)->_anahtar = it->anahtar;
+                }
+                _girisler[it->anahtar] = *it->giris;
+            } else {
+                _girisler.erase(it->anahtar);
+            }
+        }
+        _otomatikAnahtar = eskiOtomatik;
+        _eskimis = eskiEskimis;
+        throw;
+    }
+    _yazmaKonumu = baslangic + tampon.size();
+    _sikistirGerekirse();
+}
+
+void KutuHam::_sikistirGerekirse() {
+    if (_sikistiriliyor || _eskimis <= 60) return;
+    // An emptied box has no live entries: every frame in it is obsolete.
+    const bool gerekli = _girisler.empty() || double(_eskimis) / double(_girisler.size()) > 0.15;
+    if (!gerekli) return;
+    try {
+        _sikistir();
+    } catch (const std::exception& e) {
+        // The box file is untouched; the next write tries again.
+        qWarning().noquote() << "Compaction of box" << _ad << "failed:" << e.what();
+    }
+}
+
+QCoro::Task<> KutuHam::sikistir() {
+    _acikMi();
+    _sikistir();
+    co_return;
+}
+
+void KutuHam::_sikistir() {
+    _acikMi();
+    if (_sikistiriliyor) return;
+    _sikistiriliyor = true;
+    struct Bayrak {
+        bool& b;
+        ~Bayrak() { b = false; }
+    } bayrak{_sikistiriliyor};
+
+    const QString kutuYolu = dosyaYolu();
+    const QString sikistirmaYolu = kutuYolu + 'c';
+    std::vector<std::pair<KutuAnahtar, Giris*>> sirali;
+    sirali.reserve(_girisler.size());
+    for (auto& [k, g] : _girisler) sirali.emplace_back(k, &g);
+    std::sort(sirali.begin(), sirali.end(), [](const auto& a, const auto& b) { return a.second->konum < b.second->konum; });
+
+    const int cfd = ::open(yerel(sikistirmaYolu).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (cfd < 0) throw KutuHatasi(sistemHatasi(QStringLiteral("cannot create the compaction file of box ") + _ad));
+    const qint64 boy = dosyaBoyu(_fd);
+    std::vector<qint64> yeniKonumlar;
+    yeniKonumlar.reserve(sirali.size());
+    qint64 hedef = 0;
+    try {
+        QByteArray tampon(kParca, Qt::Uninitialized);
+        for (auto& [k, g] : sirali) {
+            if (g->konum + g->uzunluk > boy)
+                throw KutuHatasi(QStringLiteral("a frame of box %1 runs past the end of the file").arg(_ad));
+            yeniKonumlar.push_back(hedef);
+            qint64 kalan = g->uzunluk;
+            qint64 kaynak = g->konum;
+            while (kalan > 0) {
+                const qint64 n = std::min(kalan, kParca);
+                if (tamOku(_fd, tampon.data(), n, kaynak) != n) throw KutuHatasi(QStringLiteral("short read during compaction"));
+                tamYaz(cfd, tampon.constData(), n, hedef);
+                kaynak += n;
+                hedef += n;
+                kalan -= n;
+            }
+        }
+        // The compaction file must be whole on disk before it takes the box file's place.
+        if (::fsync(cfd) != 0) throw KutuHatasi(sistemHatasi(QStringLiteral("fsync of the compaction file failed")));
+    } catch (...) {
+        ::close(cfd);
+        throw;
+    }
+    ::close(cfd);
+    ::close(_fd);
+    _fd = -1;
+    if (::rename(yerel(sikistirmaYolu).constData(), yerel(kutuYolu).constData()) != 0) {
+        const QString hata = sistemHatasi(QStringLiteral("cannot move the compaction file of box ") + _ad);
+        _fd = ::open(yerel(kutuYolu).constData(), O_RDWR | O_CLOEXEC);
+        throw KutuHatasi(hata);
+    }
+    klasoruEsitle(_klasor);
+    _fd = ::open(yerel(kutuYolu).constData(), O_RDWR | O_CLOEXEC);
+    if (_fd < 0) throw KutuHatasi(sistemHatasi(QStringLiteral("cannot reopen box file ") + kutuYolu));
+    for (size_t i = 0; i < sirali.size(); ++i) sirali[i].second->konum = yeniKonumlar[i];
+    _yazmaKonumu = hedef;
+    _eskimis = 0;
+}
+
+QCoro::Task<int> KutuHam::temizle() {
+    _acikMi();
+    if (::ftruncate(_fd, 0) != 0) throw KutuHatasi(sistemHatasi(QStringLiteral("cannot clear box ") + _ad));
+    const int n = int(_girisler.size());
+    for (auto& [k, g] : _girisler) _baglantiyiKopar(g.deger);
+    _girisler.clear();
+    _yazmaKonumu = 0;
+    _otomatikAnahtar = -1;
+    _eskimis = 0;
+    co_return n;
+}
+
+void KutuHam::_kapatSenkron() {
+    for (auto& [k, g] : _girisler) _baglantiyiKopar(g.deger);
+    _girisler.clear();
+    if (_fd >= 0) {
+        ::close(_fd);
+        _fd = -1;
+    }
+    if (_kilitFd >= 0) {
+        QFile::remove(_klasor + '/' + _ad + QStringLiteral(".lock"));
+        ::flock(_kilitFd, LOCK_UN);
+        ::close(_kilitFd);
+        _kilitFd = -1;
+    }
+}
+
+QCoro::Task<> KutuHam::kapat() {
+    _kapatSenkron();
+    _depo._kapandi(this);
+    co_return;
+}

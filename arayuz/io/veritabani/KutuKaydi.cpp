@@ -1,0 +1,81 @@
+#include "io/veritabani/KutuKaydi.h"
+
+#include "io/veritabani/KutuHam.h"
+
+KutuAnahtar::KutuAnahtar(int sayi) : KutuAnahtar(qint64(sayi)) {}
+
+KutuAnahtar::KutuAnahtar(qint64 sayi) {
+    if (sayi < 0 || sayi > 0xFFFFFFFFLL) throw KutuHatasi(QStringLiteral("integer key %1 is outside 0 to 2^32-1").arg(sayi));
+    _d = quint32(sayi);
+}
+
+bool KutuAnahtar::operator<(const KutuAnahtar& o) const {
+    if (isSayi() != o.isSayi()) return isSayi();
+    if (isSayi()) return sayi() < o.sayi();
+    // QString compares UTF-16 code units.
+    return metin() < o.metin();
+}
+
+QCoro::Task<> KutuKaydi::kaydet() {
+    if (!_kutu || !_anahtar) throw KutuHatasi(QStringLiteral("the record is not in a box"));
+    co_await _kutu->put(*_anahtar, shared_from_this());
+}
+
+QCoro::Task<> KutuKaydi::sil() {
+    if (!_kutu || !_anahtar) throw KutuHatasi(QStringLiteral("the record is not in a box"));
+    co_await _kutu->sil(*_anahtar);
+}
+
+namespace {
+[[noreturn]] void eksik(int no, const char* tur) {
+    throw KutuHatasi(QStringLiteral("required field %1 is missing or not %2").arg(no).arg(QLatin1String(tur)));
+}
+}  // namespace
+
+const KutuDeger* AlanOkuyucu::ham(int no) const {
+    auto it = alanlar.find(no);
+    return it == alanlar.end() ? nullptr : &it->second;
+}
+
+qint64 AlanOkuyucu::tamsayi(int no) const {
+    const KutuDeger* d = ham(no);
+    if (d) {
+        if (auto* i = std::get_if<qint64>(d)) return *i;
+        if (auto* r = std::get_if<double>(d)) return qint64(*r);
+    }
+    eksik(no, "an integer");
+}
+
+QString AlanOkuyucu::metin(int no) const {
+    const KutuDeger* d = ham(no);
+    if (d)
+        if (auto* s = std::get_if<QString>(d)) return *s;
+    eksik(no, "a text");
+}
+
+QByteArray AlanOkuyucu::baytlar(int no) const {
+    const KutuDeger* d = ham(no);
+    if (d)
+        if (auto* b = std::get_if<QByteArray>(d)) return *b;
+    eksik(no, "bytes");
+}
+
+KutuTarih AlanOkuyucu::tarih(int no) const {
+    const KutuDeger* d = ham(no);
+    if (d)
+        if (auto* t = std::get_if<KutuTarih>(d)) return *t;
+    eksik(no, "a date-time");
+}
+
+std::optional<QString> AlanOkuyucu::metinYaDaBos(int no) const {
+    const KutuDeger* d = ham(no);
+    if (!d || kutudeger::bosMu(*d)) return std::nullopt;
+    if (auto* s = std::get_if<QString>(d)) return *s;
+    eksik(no, "a text or none");
+}
+
+std::optional<qint64> AlanOkuyucu::tamsayiYaDaBos(int no) const {
+    const KutuDeger* d = ham(no);
+    if (!d || kutudeger::bosMu(*d)) return std::nullopt;
+    return tamsayi(no);
+}

@@ -1,0 +1,89 @@
+#pragma once
+// Records of the program's own types and the adapters that write and read
+// their numbered fields.
+
+#include <QString>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
+
+#include "io/veritabani/KutuDeger.h"
+
+class KutuHam;
+
+// A stored record is bound to its box and key; saving it writes it again under
+// that key, deleting it writes a deletion frame for that key.
+class KutuKaydi : public std::enable_shared_from_this<KutuKaydi> {
+public:
+    virtual ~KutuKaydi() = default;
+    virtual int tipId() const = 0;
+
+    KutuHam* kutu() const { return _kutu; }
+    std::optional<KutuAnahtar> anahtar() const { return _anahtar; }
+    bool isBagli() const { return _kutu != nullptr; }
+
+    // Put under its own key; an unbound record is refused.
+    QCoro::Task<> kaydet();
+    // Delete under its own key; an unbound record is refused.
+    QCoro::Task<> sil();
+
+private:
+    friend class KutuHam;
+    KutuHam* _kutu = nullptr;
+    std::optional<KutuAnahtar> _anahtar;
+};
+
+// Collects the fields of one record in writing order.
+class AlanYazici {
+public:
+    void yaz(int alanNo, KutuDeger deger) { alanlar.emplace_back(alanNo, std::move(deger)); }
+    void yazMetinYaDaBos(int alanNo, const std::optional<QString>& m) {
+        if (m) yaz(alanNo, *m); else yaz(alanNo, KutuBos{});
+    }
+    std::vector<std::pair<int, KutuDeger>> alanlar;
+};
+
+// The fields read from a frame: the last value of a repeated number wins,
+// unknown numbers are ignored by the adapters.
+class AlanOkuyucu {
+public:
+    std::map<int, KutuDeger> alanlar;
+
+    // Required fields: missing or of another kind throws.
+    qint64 tamsayi(int alanNo) const;
+    QString metin(int alanNo) const;
+    QByteArray baytlar(int alanNo) const;
+    KutuTarih tarih(int alanNo) const;
+    // Optional fields: missing or none gives nullopt.
+    std::optional<QString> metinYaDaBos(int alanNo) const;
+    std::optional<qint64> tamsayiYaDaBos(int alanNo) const;
+    const KutuDeger* ham(int alanNo) const;
+};
+
+class KayitAdapterTemel {
+public:
+    virtual ~KayitAdapterTemel() = default;
+    virtual int tipId() const = 0;
+    virtual void yaz(const KutuKaydi& kayit, AlanYazici& yazici) const = 0;
+    virtual std::shared_ptr<KutuKaydi> oku(const AlanOkuyucu& okuyucu) const = 0;
+};
+
+// An adapter from two functions; T is the record class.
+template <typename T>
+class KayitAdapter : public KayitAdapterTemel {
+public:
+    using Yazici = std::function<void(const T&, AlanYazici&)>;
+    using Okuyucu = std::function<std::shared_ptr<T>(const AlanOkuyucu&)>;
+    KayitAdapter(int tip, Yazici y, Okuyucu o) : _tip(tip), _yaz(std::move(y)), _oku(std::move(o)) {}
+    int tipId() const override { return _tip; }
+    void yaz(const KutuKaydi& k, AlanYazici& y) const override { _yaz(static_cast<const T&>(k), y); }
+    std::shared_ptr<KutuKaydi> oku(const AlanOkuyucu& o) const override { return _oku(o); }
+
+private:
+    int _tip;
+    Yazici _yaz;
+    Okuyucu _oku;
+};
