@@ -81,3 +81,25 @@ protected:
 
     QTemporaryDir dir;
 };
+
+#include "ayar/GenelAyar.h"
+#include "io/Saat.h"
+
+// The general boxes and the settings store open, over the same temporary folder,
+// with the clock fixed (advance it with `saniye`).
+class GenelFixture : public KutuFixture {
+protected:
+    void SetUp() override {
+        KutuFixture::SetUp();
+        Saat::testIcinAyarla([this] { return simdi * 1000; });
+        test::bekle(GenelAyar::inst().init());
+    }
+    void TearDown() override {
+        test::olaylariIsle(10);
+        GenelAyar::inst().testIcinSifirla();
+        Saat::testIcinAyarla(nullptr);
+        KutuFixture::TearDown();
+    }
+    AyarServis& ayar() { return GenelAyar::inst().ayarServis(); }
+    qint64 simdi = 1700000000;
+};

@@ -54,7 +54,7 @@ public:
     QCoro::Task<Ptr> getirFromPrimaryKey(qint64 anahtar) {
         for (auto& k : co_await listeleBase())
             if (getPrimaryKey(*k) == anahtar) co_return k;
-        co_return nullptr;
+        co_return Ptr{};
     }
 
     QCoro::Task<bool> ekle(Ptr kayit) { return ekleBase(std::move(kayit)); }
