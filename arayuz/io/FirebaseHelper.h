@@ -1,0 +1,7 @@
+#pragma once
+
+class FirebaseHelper {
+public:
+    // Uncaught errors are neither collected nor reported on the desktop.
+    static void hatalariDinlemeyeBasla() {}
+};
