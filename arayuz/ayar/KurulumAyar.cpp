@@ -57,6 +57,14 @@ QMap<QString, QString> KurulumAyar::testDegerleri() {
         {"cipher/vector_text", "1234567890123456"},
         {"code/day_offset", "7"},
         {"contact/email", "support@example.invalid"},
+        {"database/url", "http://127.0.0.1:1?ns=demo-virelo"},
+        {"database/api_key", "demo-api-key-000000000000000000000000000"},
+        {"database/app_id", "demo-app"},
+        {"database/sender_id", "0"},
+        {"database/project_id", "demo-virelo"},
+        {"database/auth_domain", "127.0.0.1"},
+        {"database/identity_url", "http://127.0.0.1:1/identitytoolkit.googleapis.com"},
+        {"database/secure_token_url", "http://127.0.0.1:1/securetoken.googleapis.com"},
     };
 }
 

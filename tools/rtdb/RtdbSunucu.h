@@ -1,0 +1,164 @@
+#pragma once
+// A local realtime-database server for tests and the demo: the websocket
+// protocol v5 (listen, unlisten, put, merge, get, on-disconnect put/merge/
+// cancel, auth/unauth) and the identity service's custom-token sign-in and
+// token refresh, on 127.0.0.1.
+//
+// Access rule: a client whose token carries the claim "okulid" X may read and
+// write only under "/X". Tokens are JWTs whose signature is not checked.
+//
+// Runs alone (baslat: websocket and identity HTTP on one port) or inside
+// another server: hand it upgraded websockets (soketEkle) and the identity
+// requests (kimlikIstegi, or httpSunucusunaBagla for a QHttpServer).
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QUrlQuery>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <vector>
+
+class QHttpServer;
+class QTcpServer;
+class QTcpSocket;
+class QWebSocket;
+class QWebSocketServer;
+
+class RtdbSunucu : public QObject {
+    Q_OBJECT
+public:
+    using Json = nlohmann::ordered_json;
+
+    explicit RtdbSunucu(QObject* parent = nullptr);
+    ~RtdbSunucu() override;
+
+    // Listens on 127.0.0.1 (port 0: a free one). Websocket upgrades and the
+    // identity endpoints share the port.
+    bool baslat(quint16 port = 0);
+    void durdur();
+    quint16 port() const;
+    // "127.0.0.1:<port>"
+    QString adres() const;
+    // Database address for the clients: http://127.0.0.1:<port>?ns=<ns>
+    QString veritabaniUrl(const QString& ns = "demo-virelo") const;
+    QString kimlikUrl() const { return "http://" + adres() + "/identitytoolkit.googleapis.com"; }
+    QString guvenliTokenUrl() const { return "http://" + adres() + "/securetoken.googleapis.com"; }
+
+    // --- embedding ---
+    // Takes over an upgraded websocket (ownership passes to the server).
+    void soketEkle(QWebSocket* soket);
+    // Takes over a fresh TCP connection: websocket upgrade or identity HTTP.
+    void tcpBaglantisiEkle(QTcpSocket* soket);
+    struct HttpYanit {
+        int kod = 200;
+        QByteArray govde;
+        QByteArray tur = "application/json";
+    };
+    // The identity endpoints; none when the path is not one of them. The
+    // path may carry the service host as its first part, as the emulators do.
+    std::optional<HttpYanit> kimlikIstegi(const QString& yol, const QUrlQuery& sorgu, const QByteArray& govde);
+    // Routes the identity endpoints of a QHttpServer here and takes its websockets.
+    void httpSunucusunaBagla(QHttpServer& sunucu);
+
+    // --- data, from the server side (listeners are told) ---
+    Json deger(const QString& yol) const;
+    void yaz(const QString& yol, const Json& deger);
+    void guncelle(const QString& yol, const Json& cocuklar);
+
+    // --- options ---
+    void setKurallar(bool acik) { _kurallar = acik; }
+    void setApiAnahtari(const QString& anahtar) { _apiAnahtari = anahtar; }
+    void setProje(const QString& proje) { _proje = proje; }
+    void setTokenSuresiSn(int sn) { _tokenSuresiSn = sn; }
+    // Claims put into the next token issued for the user (sign-in or refresh).
+    void setKullaniciTalepleri(const QString& uid, const Json& talepler) { _talepler[uid] = talepler; }
+    // Host named in the handshake (default: the address the client reached).
+    void setElSikismaHost(const QString& host) { _elSikismaHost = host; }
+    // Every new connection is redirected to this host and closed.
+    void setYonlendirme(const QString& host) { _yonlendirme = host; }
+    // Replies are held for a moment and sent in reverse order.
+    void setYanitlariTersSirala(bool acik) { _tersSira = acik; }
+    // Requests of these actions are never answered.
+    void setCevapsizAksiyonlar(const QSet<QString>& aksiyonlar) { _cevapsiz = aksiyonlar; }
+
+    // --- control and observation (tests) ---
+    // Drops every client connection without a close handshake.
+    void baglantilariKopar();
+    // Sends the shutdown message to every client and closes them.
+    void kapatmaGonder(const QString& neden);
+    // Sends a text frame as it stands to every client (malformed-input tests).
+    void hamGonder(const QString& metin);
+    int istemciSayisi() const { return int(_istemciler.size()); }
+    int dinlemeSayisi(const QString& yol) const;
+    int canliTutmaSayisi() const { return _canliTutma; }
+    // "<action> <path>" of every request in arrival order, over all clients.
+    QStringList alinanlar() const { return _alinanlar; }
+    void alinanlariTemizle() { _alinanlar.clear(); }
+    // The raw text frames received (for the chunking tests).
+    QStringList hamCerceveler() const { return _hamCerceveler; }
+
+    static QString yolDuzelt(const QString& yol);
+
+signals:
+    void istemciBaglandi();
+    void istemciAyrildi();
+    void istekGeldi(const QString& aksiyon, const QString& yol);
+
+private:
+    struct Istemci {
+        int id = 0;
+        QPointer<QWebSocket> soket;
+        Json talepler;  // claims of the token given with auth; null when none
+        std::vector<QString> dinlemeler;
+        struct Kopunca {
+            QString aksiyon;
+            QString yol;
+            Json veri;
+        };
+        std::vector<Kopunca> kopunca;
+        int beklenenParca = 0;
+        QString parcalar;
+        std::vector<QString> bekletilen;  // replies held back (reverse mode)
+    };
+    using IstemciPtr = std::shared_ptr<Istemci>;
+
+    void _metinGeldi(const IstemciPtr& c, const QString& m);
+    void _istekIsle(const IstemciPtr& c, int r, const QString& a, const Json& b);
+    void _gonder(const IstemciPtr& c, const Json& m);
+    void _yanitla(const IstemciPtr& c, int r, const QString& durum, const Json& veri = Json());
+    void _ayrildi(int id);
+    bool _izinli(const IstemciPtr& c, const QString& yol) const;
+    void _degistir(const QString& yol, const Json& veri, bool birlestir);
+    void _httpIsle(QTcpSocket* s);
+    Json _tokenVer(const QString& uid);
+    HttpYanit _hata(int kod, const QString& mesaj) const;
+
+    QTcpServer* _tcp = nullptr;
+    QWebSocketServer* _ws = nullptr;
+    std::map<int, IstemciPtr> _istemciler;
+    int _sonIstemci = 0;
+    Json _veri;
+    bool _kurallar = true;
+    QString _apiAnahtari;
+    QString _proje = "demo-virelo";
+    int _tokenSuresiSn = 3600;
+    QMap<QString, Json> _talepler;
+    QMap<QString, QString> _yenilemeler;  // refresh token -> uid
+    QString _elSikismaHost;
+    QString _yonlendirme;
+    bool _tersSira = false;
+    QSet<QString> _cevapsiz;
+    QTimer _tersSiraZamanlayici;
+    int _canliTutma = 0;
+    QStringList _alinanlar;
+    QStringList _hamCerceveler;
+};
