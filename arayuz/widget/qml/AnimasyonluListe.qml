@@ -1,0 +1,63 @@
+import QtQuick
+import QtQuick.Controls
+import Virelo.Arayuz
+
+// The animated record list: rows grow in over the model's insertion time and
+// leave in 1 ms; the empty view shows only while there are no rows.
+Item {
+    id: kok
+    property var controller
+    // Row builder: a component whose root has a property "kayit".
+    property Component satir
+    property Component bosGorunum
+    readonly property alias model: satirlar
+    readonly property alias liste: gorunum
+
+    AnimasyonluListeModel { id: satirlar }
+
+    ListView {
+        id: gorunum
+        objectName: "animasyonluListe"
+        anchors.fill: parent
+        model: satirlar
+        clip: true
+        boundsBehavior: Flickable.DragAndOvershootBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        delegate: Item {
+            id: sarici
+            required property var kayit
+            required property int index
+            // Size transition: the row's height follows this factor.
+            property real acilma: 1
+            width: gorunum.width
+            height: yukleyici.height * acilma
+            clip: acilma < 1
+
+            Loader {
+                id: yukleyici
+                width: parent.width
+                sourceComponent: kok.satir
+                onLoaded: item.kayit = Qt.binding(() => sarici.kayit)
+            }
+        }
+
+        add: Transition {
+            NumberAnimation { property: "acilma"; from: 0; to: 1; duration: satirlar.eklemeSuresi }
+        }
+        remove: Transition {
+            NumberAnimation { property: "acilma"; to: 0; duration: satirlar.kaldirmaSuresi }
+        }
+        displaced: Transition {
+            NumberAnimation { property: "y"; duration: satirlar.eklemeSuresi }
+        }
+    }
+
+    Loader {
+        anchors.fill: parent
+        active: satirlar.bos
+        sourceComponent: kok.bosGorunum
+    }
+
+    Component.onCompleted: if (controller) controller.listeyiBagla(satirlar)
+}

@@ -1,0 +1,46 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Virelo.Arayuz
+
+// One barrier and one dialog per open request, in the order they were opened.
+Item {
+    id: katman
+
+    Repeater {
+        model: DialogHost.dialoglar
+        delegate: Item {
+            id: kat
+            required property var modelData
+            width: katman.width
+            height: katman.height
+
+            Rectangle {
+                anchors.fill: parent
+                color: "#8A000000"
+                opacity: 0
+                Component.onCompleted: opacity = 1
+                Behavior on opacity { NumberAnimation { duration: 150 } }
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: kat.modelData.disariTiklandi()
+                }
+            }
+
+            Loader {
+                id: icerik
+                anchors.fill: parent
+                source: {
+                    switch (kat.modelData.tur) {
+                    case "onay": return "OnayDialog.qml"
+                    case "sure": return "SureDialog.qml"
+                    case "altMenu": return "AltMenu.qml"
+                    case "radio": return "RadioDialog.qml"
+                    }
+                    return ""
+                }
+                onLoaded: item.istek = kat.modelData
+            }
+        }
+    }
+}

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include "ayar/dil/DilGenel.h"
+#include "core/Gorev.h"
+#include "widget/AnaUygulama.h"
+#include "widget/BildirimKatmani.h"
+#include "widget/Gorunum.h"
+#include "widget/WidgetYardim.h"
+#include "widget/dialog/Dialoglar.h"
+#include "widget/liste/ListeControllerBase.h"
+
+namespace {
+
+QStringList& uyarilar() {
+    static QStringList l;
+    return l;
+}
+
+void mesajYakala(QtMsgType tur, const QMessageLogContext&, const QString& m) {
+    if (tur != QtDebugMsg && tur != QtInfoMsg && (m.contains("qml") || m.contains("QML") || m.contains("qrc:")))
+        uyarilar() << m;
+}
+
+class DemoController : public ListeControllerBase<QString> {
+public:
+    QList<QString> hepsi{"Afrikaans", "Deutsch", "English", "Türkçe"};
+    void onAra(const QString& m) override {
+        QList<QString> l;
+        for (const QString& s : hepsi)
+            if (s.toUpper().contains(m.toUpper())) l << s;
+        gorev::baslat(filtrele(l));
+    }
+
+protected:
+    void yuklendi() override { gorev::baslat(filtrele(hepsi)); }
+};
+
+// One window for the whole binary: the shell is made once per run.
+class AnaUygulamaTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        qInstallMessageHandler(mesajYakala);
+        test::bekle(DilGenel::inst().diliYukleFromLocale(DilEtiketi{"en", {}, {}}));
+        motor = new QQmlEngine;
+        pencere = AnaUygulama::inst().baslat(*motor);
+        pencere->resize(1024, 700);
+        pencere->show();
+    }
+    void TearDown() override {
+        test::dialoglariKapat();
+        BildirimKatmani::inst().hepsiniKapat();
+    }
+    static QImage resim() {
+        test::olaylariIsle(400);
+        return pencere->grabWindow();
+    }
+    static EkranTanim ekran(const QString& tur, QObject* c) {
+        return {tur, QUrl::fromLocalFile(VIRELO_SOURCE_DIR "/tests/widget/TestEkrani.qml"), {{"baslik", tur}}, c};
+    }
+    static int yiginDerinligi() {
+        auto* y = pencere->findChild<QObject*>("ekranYigini");
+        return y ? y->property("depth").toInt() : -1;
+    }
+    static inline QQmlEngine* motor = nullptr;
+    static inline QQuickWindow* pencere = nullptr;
+};
+
+QQuickItem* bul(QQuickItem* kok, const QString& ad) {
+    if (!kok) return nullptr;
+    if (kok->objectName() == ad) return kok;
+    for (QQuickItem* c : kok->childItems())
+        if (QQuickItem* b = bul(c, ad)) return b;
+    return nullptr;
+}
+
+// Distinct colours in a coarse sample: a blank window has one or two.
+int renkSayisi(const QImage& img) {
+    QSet<QRgb> renkler;
+    for (int y = 0; y < img.height(); y += 7)
+        for (int x = 0; x < img.width(); x += 7) renkler.insert(img.pixel(x, y));
+    return int(renkler.size());
+}
+
+TEST_F(AnaUygulamaTest, StackFollowsTheNavigationAndDialogsShow) {
+    ASSERT_NE(pencere, nullptr);
+    auto* c1 = new DemoController;
+    Navigasyon::inst().tumunuDegistir(ekran("liste", c1));
+    test::olaylariIsle(50);
+    c1->onReady();
+    ASSERT_TRUE(test::bekleKi([&] { return c1->kayitSayisi() == 4; })) << "the list mounted and filled";
+    EXPECT_EQ(yiginDerinligi(), 1);
+    const QImage ilk = resim();
+    EXPECT_GT(renkSayisi(ilk), 8);
+
+    EXPECT_TRUE(Navigasyon::inst().push(ekran("ikinci", new DemoController)));
+    EXPECT_FALSE(Navigasyon::inst().push(ekran("ikinci", new DemoController)));
+    test::olaylariIsle(50);
+    EXPECT_EQ(yiginDerinligi(), 2);
+    Navigasyon::inst().geri();
+    test::olaylariIsle(50);
+    EXPECT_EQ(yiginDerinligi(), 1);
+
+    // Each kind of dialog is drawn over the screen.
+    OnayParam p;
+    p.baslik = "Title";
+    p.mesaj = "Message";
+    p.olumluYazi = "Yes";
+    p.olumsuzYazi = "No";
+    auto onay = test::baslat(Dialoglar::goster(p));
+    EXPECT_NE(resim(), ilk);
+    auto* buton = bul(pencere->contentItem(), "olumluButon");
+    ASSERT_NE(buton, nullptr);
+    QMetaObject::invokeMethod(buton, "clicked");
+    ASSERT_TRUE(test::bitir(onay));
+    EXPECT_TRUE(*onay->sonuc);
+
+    auto sure = test::baslat(Dialoglar::getSureDialog());
+    EXPECT_NE(resim(), ilk);
+    test::dialoglariKapat();
+    ASSERT_TRUE(test::bitir(sure));
+
+    auto menu = test::baslat(BottomDialog::goster(
+        "Menu", std::nullopt, std::vector<BottomDialogItem>{{std::nullopt, QString("sort"), "Sort", {}}}));
+    EXPECT_NE(resim(), ilk);
+    test::dialoglariKapat();
+    ASSERT_TRUE(test::bitir(menu));
+
+    auto a = std::make_shared<MenuEleman>(MenuEleman{1, "A", QString("first")});
+    auto radio = test::baslat(ListeDialog::radioDialog("Pick", {a}, a, QString("Cancel"), QString("OK")));
+    EXPECT_NE(resim(), ilk);
+    test::dialoglariKapat();
+    ASSERT_TRUE(test::bitir(radio));
+
+    BildirimKatmani::inst().goster(QColor::fromRgba(0x9C4CAF50), "Success", "check_circle_outline", "Saved", 3000);
+    EXPECT_NE(resim(), ilk);
+
+    EXPECT_TRUE(uyarilar().isEmpty()) << uyarilar().join("\n").toStdString();
+}
+
+TEST_F(AnaUygulamaTest, ARedrawKeepsTheOpenScreens) {
+    auto* c = new DemoController;
+    Navigasyon::inst().tumunuDegistir(ekran("liste", c));
+    Navigasyon::inst().push(ekran("ikinci", new DemoController));
+    test::olaylariIsle(50);
+    const QImage acik = resim();
+    Gorunum::inst().testIcinAyarla(GorunumDurum{true, true, false, 4, {}});
+    const QImage koyu = resim();
+    EXPECT_NE(acik, koyu);
+    EXPECT_EQ(yiginDerinligi(), 2);
+    EXPECT_EQ(Navigasyon::inst().derinlik(), 2);
+    EXPECT_GT(renkSayisi(koyu), 4) << "not a blank window";
+    Gorunum::inst().testIcinAyarla(std::nullopt);
+    EXPECT_TRUE(uyarilar().isEmpty()) << uyarilar().join("\n").toStdString();
+}
+
+TEST_F(AnaUygulamaTest, CaptureFrameGivesPngBytes) {
+    Navigasyon::inst().tumunuDegistir(ekran("liste", new DemoController));
+    test::olaylariIsle(100);
+    const auto bayt = test::bekle(AnaUygulama::inst().ekranAlintisiAl());
+    ASSERT_TRUE(bayt.has_value());
+    EXPECT_TRUE(bayt->startsWith("\x89PNG"));
+}
+
+}  // namespace

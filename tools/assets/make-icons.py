@@ -1,0 +1,44 @@
+#!/usr/bin/env python3
+"""Writes the program's outlined icons: 24 x 24, black strokes, tinted where they are drawn."""
+import pathlib
+
+KOK = pathlib.Path(__file__).resolve().parents[2] / "assets"
+SABLON = ('<svg xmlns="http://www.w3.org/2000/svg" width="24" height="24" viewBox="0 0 24 24" fill="none" '
+          'stroke="#000000" stroke-width="2" stroke-linecap="round" stroke-linejoin="round">{}</svg>\n')
+
+IKONLAR = {
+    '_standart/svg/ikon/arrow_back': '<path d="M20 12 H5"/><path d="M11 6 L5 12 L11 18"/>',
+    '_standart/svg/ikon/check': '<path d="M5 12.5 L10 17.5 L19 7"/>',
+    '_standart/svg/ikon/check_circle_outline': '<circle cx="12" cy="12" r="9"/><path d="M7.5 12.3 L10.5 15.3 L16.5 9"/>',
+    '_standart/svg/ikon/close': '<path d="M6 6 L18 18"/><path d="M18 6 L6 18"/>',
+    '_standart/svg/ikon/error_outline': '<circle cx="12" cy="12" r="9"/><path d="M12 7.5 V13"/><circle cx="12" cy="16.3" r="0.6" fill="#000000"/>',
+    '_standart/svg/ikon/language': '<circle cx="12" cy="12" r="9"/><path d="M3 12 H21"/><path d="M12 3 C15 6 15 18 12 21 C9 18 9 6 12 3"/>',
+    '_standart/svg/ikon/more_vert': '<circle cx="12" cy="5.5" r="0.8" fill="#000000"/><circle cx="12" cy="12" r="0.8" fill="#000000"/><circle cx="12" cy="18.5" r="0.8" fill="#000000"/>',
+    '_standart/svg/ikon/search': '<circle cx="10.5" cy="10.5" r="6"/><path d="M15 15 L20 20"/>',
+    '_standart/svg/ikon/settings': '<circle cx="12" cy="12" r="3"/><path d="M12 2.5 V5.5 M12 18.5 V21.5 M2.5 12 H5.5 M18.5 12 H21.5 M5.3 5.3 L7.4 7.4 M16.6 16.6 L18.7 18.7 M5.3 18.7 L7.4 16.6 M16.6 7.4 L18.7 5.3"/>',
+    '_standart/svg/ikon/shield_question': '<path d="M12 3 L19 6 V11 C19 15.5 16 19 12 21 C8 19 5 15.5 5 11 V6 Z"/><path d="M10 9.5 C10 8.3 10.9 7.5 12 7.5 C13.1 7.5 14 8.3 14 9.4 C14 11 12 11.2 12 13"/><circle cx="12" cy="16" r="0.6" fill="#000000"/>',
+    '_standart/svg/ikon/sort': '<path d="M4 7 H20"/><path d="M4 12 H14"/><path d="M4 17 H9"/>',
+    '_standart/svg/ikon/warning_amber': '<path d="M12 3 L22 20 H2 Z"/><path d="M12 10 V14"/><circle cx="12" cy="17" r="0.6" fill="#000000"/>',
+    '_standart/svg/menu': '<path d="M4 6 H20"/><path d="M4 12 H20"/><path d="M4 18 H20"/>',
+    '_standart/svg/youtube': '<rect x="2.5" y="5.5" width="19" height="13" rx="4"/><path d="M10 9 L15 12 L10 15 Z" fill="#000000"/>',
+    'svg/cihazKapat': '<path d="M12 3 V11"/><path d="M7 5.8 A7.5 7.5 0 1 0 17 5.8"/>',
+    'svg/cihaziYenidenBaslat': '<path d="M19.5 12 A7.5 7.5 0 1 1 16.5 6"/><path d="M17 2.5 V6.5 H13"/>',
+    'svg/gorunur': '<path d="M2 12 C4.5 7.5 8 5.5 12 5.5 C16 5.5 19.5 7.5 22 12 C19.5 16.5 16 18.5 12 18.5 C8 18.5 4.5 16.5 2 12 Z"/><circle cx="12" cy="12" r="3"/>',
+    'svg/kilitli': '<rect x="5" y="10.5" width="14" height="10" rx="2"/><path d="M8 10.5 V7.5 C8 5.3 9.8 3.5 12 3.5 C14.2 3.5 16 5.3 16 7.5 V10.5"/><path d="M12 14.5 V16.5"/>',
+    'svg/link': '<path d="M10 14 L14 10"/><path d="M11 6.5 L13 4.5 C14.7 2.8 17.3 2.8 19 4.5 C20.7 6.2 20.7 8.8 19 10.5 L17 12.5"/><path d="M13 17.5 L11 19.5 C9.3 21.2 6.7 21.2 5 19.5 C3.3 17.8 3.3 15.2 5 13.5 L7 11.5"/>',
+    'svg/mesaj': '<path d="M4 5 H20 V16 H9 L5 20 V16 H4 Z"/><path d="M8 9 H16"/><path d="M8 12.5 H13"/>',
+    'svg/sifre': '<rect x="3" y="7" width="18" height="10" rx="2"/><circle cx="7.5" cy="12" r="0.9" fill="#000000"/><circle cx="12" cy="12" r="0.9" fill="#000000"/><circle cx="16.5" cy="12" r="0.9" fill="#000000"/>',
+    'svg/usb': '<rect x="8" y="2.5" width="8" height="5" rx="0.5"/><path d="M10.5 4.5 V5.5 M13.5 4.5 V5.5"/><rect x="6" y="7.5" width="12" height="14" rx="2"/>',
+}
+
+
+def main():
+    for ad, govde in IKONLAR.items():
+        hedef = KOK / (ad + ".svg")
+        hedef.parent.mkdir(parents=True, exist_ok=True)
+        hedef.write_text(SABLON.format(govde))
+    print(f"{len(IKONLAR)} icons written")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,35 @@
+#include "Dil.h"
+
+Dil& Dil::inst() {
+    static Dil d;
+    return d;
+}
+
+void Dil::setDilFromJson(const QJsonObject& json) {
+    // Each text is set as it is read: a bad value stops the pass with the earlier keys already set.
+#define DIL_OKU(ad) ad = metinAl(json, #ad);
+#define DIL_DENETLE(ad) metinAl(json, #ad);
+    DIL_ANAHTARLARI(DIL_OKU, DIL_DENETLE)
+#undef DIL_OKU
+#undef DIL_DENETLE
+}
+
+QString Dil::metin(const QString& anahtar) const {
+#define DIL_BUL(ad) \
+    if (anahtar == QLatin1String(#ad)) return ad;
+#define DIL_YOK(ad)
+    DIL_ANAHTARLARI(DIL_BUL, DIL_YOK)
+#undef DIL_BUL
+#undef DIL_YOK
+    return QStringLiteral("UNDEFINED");
+}
+
+QStringList Dil::anahtarlar() {
+    QStringList l;
+#define DIL_AD(ad) l << QStringLiteral(#ad);
+#define DIL_YOK(ad)
+    DIL_ANAHTARLARI(DIL_AD, DIL_YOK)
+#undef DIL_AD
+#undef DIL_YOK
+    return l;
+}
