@@ -1,9 +1,61 @@
 #include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QTimer>
 
-#include "ayar/KurulumAyar.h"
+#include "Dil.h"
+#include "ayar/GenelAyar.h"
+#include "ayar/TemaData.h"
+#include "core/Gorev.h"
+#include "core/sabitler/Sabitler.h"
+#include "helper/TahtaYonetimHelper.h"
+#include "io/FirebaseHelper.h"
+#include "io/LogHelper.h"
+#include "view/MasaustuQml.h"
+#include "view/ana/KarsilamaEkraniController.h"
+#include "widget/AnaUygulama.h"
+#include "widget/Navigasyon.h"
+
+namespace {
+
+QCoro::Task<> baslat(QQmlApplicationEngine& engine) {
+    GenelAyar& g = GenelAyar::inst();
+    g.uygulamaNo = sabitler::uygulamaNo;
+    Dil& dil = Dil::inst();
+
+    const TemaData acik{Qt::white, QColor::fromRgba(0xFFF6F6F6)};
+    const TemaData koyu{Qt::white, QColor(0, 0, 0, int(0.12 * 255))};
+    co_await g.init(acik, &KarsilamaEkraniController::karsilamaEkraniniAc, koyu, &dil);
+
+    FirebaseHelper::hatalariDinlemeyeBasla();
+    TahtaYonetimHelper::oneAlmaKontrolunuBaslat();
+    g.ayarServis().setEkranAlintisi(1);
+
+    AnaUygulama::qmlTurleriniKaydet();
+    MasaustuQml::kaydet(engine);
+    AnaUygulama::inst().baslat(engine);
+    Navigasyon::inst().tumunuDegistir(KarsilamaEkraniController::karsilamaEkraniOlustur());
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+    // The see-through modes need a window with an alpha channel, chosen before it is made.
+    QQuickWindow::setDefaultAlphaBuffer(true);
     QGuiApplication app(argc, argv);
-    (void)KurulumAyar::inst();
-    return 0;
+    QQmlApplicationEngine engine;
+    bool hata = false;
+    auto calistir = [&]() -> QCoro::Task<> {
+        try {
+            co_await baslat(engine);
+        } catch (...) {
+            // Nothing can be shown without the settings and the window.
+            qCritical("%s", qPrintable(gorev::hataMetni(std::current_exception())));
+            hata = true;
+            QCoreApplication::exit(1);
+        }
+    };
+    QTimer::singleShot(0, &app, [&] { calistir(); });
+    const int sonuc = app.exec();
+    return hata ? 1 : sonuc;
 }

@@ -1,0 +1,196 @@
+// The board state: its wire form, every way of opening and locking with the
+// screen it shows and whether it is written, and the machine commands.
+
+#include <gtest/gtest.h>
+
+#include "SahteTahta.h"
+#include "core/sabitler/Sabitler.h"
+#include "helper/TahtaDurumDto.h"
+#include "support/TestYardim.h"
+
+namespace {
+
+constexpr qint64 T = 1'700'000'000;
+
+class TahtaDurumTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tahtayiSifirla();
+        saatiAyarlaSaniye(T);
+        dinleyici = std::make_shared<SahteDinleyici>();
+        TahtaYonetimHelper::setTahtaDinleyici(dinleyici);
+        pencere = std::make_shared<SahtePencereYonetici>();
+        WindowHelper::setYonetici(pencere);
+    }
+    void TearDown() override { tahtayiSifirla(); }
+    std::shared_ptr<SahteDinleyici> dinleyici;
+    std::shared_ptr<SahtePencereYonetici> pencere;
+};
+
+TEST(TahtaDurumDtoTest, WireFormHasExactlyTheFiveKeysInOrder) {
+    TahtaDurumDto d{7, 1234, 1, 4, 3};
+    EXPECT_EQ(d.toJson().dump(), R"({"a":7,"b":1234,"c":1,"d":4,"e":3})");
+    EXPECT_EQ(TahtaDurumDto::fromJson(d.toJson()), d);
+}
+
+TEST(TahtaDurumDtoTest, ReadingTable) {
+    struct Satir {
+        const char* json;
+        std::optional<TahtaDurumDto> beklenen;
+    };
+    const Satir satirlar[] = {
+        {R"({})", TahtaDurumDto{}},
+        {R"({"b":99})", TahtaDurumDto{0, 99, 0, 0, 0}},
+        {R"({"a":-2,"b":5,"c":1,"d":0,"e":5,"z":"other keys are ignored"})", TahtaDurumDto{-2, 5, 1, 0, 5}},
+        {R"({"b":"99"})", std::nullopt},
+        {R"({"b":99.5})", std::nullopt},
+        {R"({"e":null})", std::nullopt},
+        {R"({"a":true})", std::nullopt},
+        {R"([1,2,3])", std::nullopt},
+        {R"("a")", std::nullopt},
+        {R"(null)", std::nullopt},
+    };
+    for (const Satir& s : satirlar)
+        EXPECT_EQ(TahtaDurumDto::fromJson(nlohmann::ordered_json::parse(s.json)), s.beklenen) << s.json;
+}
+
+TEST(TahtaDurumDtoTest, OpenExactlyWhileNowIsBeforeB) {
+    TahtaDurumDto d;
+    d.b = T;
+    EXPECT_TRUE(d.isKilitAcikAt(T - 1));
+    EXPECT_FALSE(d.isKilitAcikAt(T));
+    EXPECT_FALSE(d.isKilitAcikAt(T + 1));
+    saatiAyarlaSaniye(T - 1);
+    EXPECT_TRUE(d.isKilitAcik());
+    Saat::testIcinAyarla(nullptr);
+}
+
+// Every local way and every remote case: start state, the change, the state
+// after it, the screen shown ("" none) and whether the state was written.
+TEST_F(TahtaDurumTest, TransitionTable) {
+    using E = TahtaDurumDto;
+    struct Satir {
+        const char* ad;
+        E once;
+        std::function<void()> islem;
+        E sonra;
+        QString ekran;
+        bool yazildi;
+    };
+    const QString ana = sabitler::anaEkran, acik = sabitler::kilitAcikEkran;
+    auto uzak = [](E d) { return [d] { TahtaYonetimHelper::uzakDurumGeldi(d.toJson()); }; };
+    const Satir satirlar[] = {
+        {"usb key on a locked board", E{}, [] { EXPECT_TRUE(TahtaYonetimHelper::usbIleAc(7)); },
+         E{7, T + 2400, 0, 1, 2}, acik, true},
+        {"usb key on an open board", E{9, T + 100, 1, 4, 3}, [] { EXPECT_FALSE(TahtaYonetimHelper::usbIleAc(7)); },
+         E{9, T + 100, 1, 4, 3}, "", false},
+        {"code", E{3, T - 10, 1, 0, 4}, [] { TahtaYonetimHelper::kodIleAc(9, 4, 600); }, E{9, T + 600, 1, 4, 3}, acik,
+         true},
+        {"lock button keeps a and d", E{9, T + 600, 1, 4, 3}, [] { TahtaYonetimHelper::kilitle(); },
+         E{9, T, 1, 4, 4}, ana, true},
+        {"schedule", E{5, T - 100, 1, 1, 4}, [] { TahtaYonetimHelper::takvimIleAc(14400); },
+         E{-2, T + 14400, 1, 0, 5}, acik, true},
+        {"usb pulled, open by usb", E{7, T + 100, 1, 1, 2}, [] { EXPECT_TRUE(TahtaYonetimHelper::usbCikarildi()); },
+         E{7, T, 1, 0, 2}, ana, true},
+        {"usb pulled, open by code", E{9, T + 100, 1, 4, 3},
+         [] { EXPECT_FALSE(TahtaYonetimHelper::usbCikarildi()); }, E{9, T + 100, 1, 4, 3}, "", false},
+        {"usb pulled, open by schedule", E{-2, T + 100, 1, 0, 5},
+         [] { EXPECT_FALSE(TahtaYonetimHelper::usbCikarildi()); }, E{-2, T + 100, 1, 0, 5}, "", false},
+        {"usb pulled, locked after usb", E{7, T - 1, 1, 1, 2},
+         [] { EXPECT_FALSE(TahtaYonetimHelper::usbCikarildi()); }, E{7, T - 1, 1, 1, 2}, "", false},
+        {"time out", E{7, T, 1, 1, 2}, [] { TahtaYonetimHelper::sureDoldu(); }, E{7, T, 1, 1, 2}, ana, false},
+        {"first remote state, past b", E{}, uzak(E{4, T - 50, 0, 0, 1}), E{4, T - 50, 1, 0, 1}, "", true},
+        {"first remote state, future b", E{}, uzak(E{4, T + 300, 0, 0, 1}), E{4, T + 300, 1, 0, 1}, acik, true},
+        {"remote later b on an open board", E{7, T + 100, 1, 1, 2}, uzak(E{7, T + 500, 1, 1, 2}),
+         E{7, T + 500, 1, 1, 2}, "", true},
+        {"remote lock on a board open by usb", E{7, T + 100, 1, 1, 2}, uzak(E{0, T - 5, 1, 0, 1}), E{0, T - 5, 1, 0, 1},
+         ana, true},
+        {"remote lock on a locked board", E{0, T - 100, 1, 0, 4}, uzak(E{0, T - 5, 1, 0, 1}), E{0, T - 5, 1, 0, 1}, "",
+         true},
+        {"remote b equal to now is locked", E{7, T + 100, 1, 1, 2}, uzak(E{7, T, 1, 1, 2}), E{7, T, 1, 1, 2}, ana,
+         true},
+        {"echo of the written state", E{4, T - 50, 1, 0, 1}, uzak(E{4, T - 50, 0, 0, 1}), E{4, T - 50, 1, 0, 1}, "",
+         false},
+        {"unreadable remote state", E{7, T + 100, 1, 1, 2},
+         [] {
+             EXPECT_FALSE(TahtaYonetimHelper::uzakDurumGeldi(nlohmann::ordered_json::parse(R"({"b":"soon"})")));
+             EXPECT_FALSE(TahtaYonetimHelper::uzakDurumGeldi(nlohmann::ordered_json::array()));
+         },
+         E{7, T + 100, 1, 1, 2}, "", false},
+    };
+    for (const Satir& s : satirlar) {
+        SCOPED_TRACE(s.ad);
+        Navigasyon::inst().testIcinSifirla();
+        dinleyici->yazilanlar.clear();
+        TahtaYonetimHelper::tahtaDurumDto() = s.once;
+        s.islem();
+        EXPECT_EQ(TahtaYonetimHelper::tahtaDurumDto(), s.sonra);
+        EXPECT_EQ(Navigasyon::inst().ustTur(), s.ekran);
+        EXPECT_LE(Navigasyon::inst().derinlik(), 1);
+        ASSERT_EQ(dinleyici->yazilanlar.size(), s.yazildi ? 1u : 0u);
+        if (s.yazildi) EXPECT_EQ(dinleyici->yazilanlar[0], s.sonra);
+    }
+}
+
+TEST_F(TahtaDurumTest, StartsLockedAndNothingIsWrittenWithoutTheListener) {
+    EXPECT_EQ(TahtaYonetimHelper::tahtaDurumDto(), TahtaDurumDto{});
+    EXPECT_FALSE(TahtaYonetimHelper::tahtaDurumDto().isKilitAcik());
+    TahtaYonetimHelper::setTahtaDinleyici(nullptr);
+    TahtaYonetimHelper::kodIleAc(9, 1, 60);
+    EXPECT_EQ(Navigasyon::inst().ustTur(), sabitler::kilitAcikEkran);
+    EXPECT_TRUE(dinleyici->yazilanlar.empty());
+    test::bekle(TahtaYonetimHelper::init());  // nothing to start
+    EXPECT_EQ(dinleyici->initSayisi, 0);
+    TahtaYonetimHelper::setTahtaDinleyici(dinleyici);
+    test::bekle(TahtaYonetimHelper::init());
+    EXPECT_EQ(dinleyici->initSayisi, 1);
+}
+
+TEST_F(TahtaDurumTest, ScreenByStateAndReplaceAll) {
+    TahtaYonetimHelper::tahtaDurumDto().b = T + 1;
+    TahtaYonetimHelper::kilideGoreUygunEkraniAc();
+    EXPECT_EQ(Navigasyon::inst().turler(), QStringList{sabitler::kilitAcikEkran});
+    TahtaYonetimHelper::tahtaDurumDto().b = T;
+    TahtaYonetimHelper::kilideGoreUygunEkraniAc();
+    EXPECT_EQ(Navigasyon::inst().turler(), QStringList{sabitler::anaEkran});
+}
+
+TEST_F(TahtaDurumTest, ShutdownAndRestartGoThroughTheShellRunner) {
+    auto kabuk = std::make_shared<SahteKabuk>();
+    TahtaYonetimHelper::setKabuk(kabuk);
+    test::bekle(TahtaYonetimHelper::cihazKapat());
+    test::bekle(TahtaYonetimHelper::cihazYenidenBaslat());
+    EXPECT_EQ(kabuk->komutlar, (QStringList{"shutdown -h now", "shutdown -r now"}));
+    kabuk->hataVer = true;
+    EXPECT_THROW(test::bekle(TahtaYonetimHelper::cihazKapat()), std::runtime_error);
+    EXPECT_THROW(test::bekle(TahtaYonetimHelper::cihazYenidenBaslat()), std::runtime_error);
+}
+
+TEST_F(TahtaDurumTest, FrontKeepingTick) {
+    // No session: nothing.
+    TahtaYonetimHelper::oneAlmaKontrolu();
+    EXPECT_TRUE(pencere->kayit.isEmpty());
+
+    OturumHelper::okulEntity().id = 3;
+    OturumHelper::tahtaEntity().id = 11;
+    // Open: the strip is left alone.
+    TahtaYonetimHelper::tahtaDurumDto().b = T + 60;
+    TahtaYonetimHelper::oneAlmaKontrolu();
+    EXPECT_TRUE(pencere->kayit.isEmpty());
+
+    TahtaYonetimHelper::tahtaDurumDto().b = T;
+    pencere->boyut = {1536, 864};
+    TahtaYonetimHelper::oneAlmaKontrolu();
+    EXPECT_EQ(pencere->kayit, (QStringList{"goster", "maksimum=1920x1080", "tamEkran=1", "odakla"}));
+
+    // A failure is logged and the next tick tries again.
+    pencere->kayit.clear();
+    pencere->hataVer = true;
+    TahtaYonetimHelper::oneAlmaKontrolu();
+    EXPECT_TRUE(pencere->kayit.isEmpty());
+    pencere->hataVer = false;
+    TahtaYonetimHelper::oneAlmaKontrolu();
+    EXPECT_EQ(pencere->kayit.size(), 4);
+}
+
+}  // namespace

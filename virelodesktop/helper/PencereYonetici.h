@@ -1,0 +1,88 @@
+#pragma once
+// The window-manager seam: the one desktop window's size, place, stacking and
+// look. The real one drives the program's QQuickWindow on X11; tests use a fake.
+
+#include <QColor>
+#include <QPoint>
+#include <QSize>
+#include <QString>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+// Options of the ready-to-show step; one left out leaves that property as it is,
+// except skip taskbar, which is always applied.
+struct PencereSecenekleri {
+    std::optional<QSize> boyut;
+    bool ortala = false;
+    std::optional<bool> ustteKal;
+    std::optional<bool> tamEkran;
+    std::optional<QColor> arkaPlan;
+    bool gorevCubugundaGizle = false;
+    // Title bar hidden; the window buttons follow it unless told otherwise.
+    std::optional<bool> baslikGizli;
+    std::optional<bool> dugmelerGorunur;
+};
+
+class PencereYonetici {
+public:
+    virtual ~PencereYonetici() = default;
+
+    // The primary display's size.
+    virtual QSize ekranBoyutu() = 0;
+    // Until the window exists and can be shown.
+    virtual QCoro::Task<> gostermeyeHazirBekle() = 0;
+
+    virtual bool isTamEkran() = 0;
+    virtual bool isBuyutulmus() = 0;
+    virtual bool isKucultulmus() = 0;
+    virtual void setTamEkran(bool tamEkran) = 0;
+    virtual void buyutmeyiKaldir() = 0;
+    virtual void geriYukle() = 0;
+
+    virtual void setBoyut(QSize boyut) = 0;
+    virtual void setMaksimumBoyut(QSize boyut) = 0;
+    virtual void ortala() = 0;
+    virtual void konumla(QPoint nokta) = 0;
+    virtual void setUstteKal(bool ustte) = 0;
+    virtual void setArkaPlanRengi(QColor renk) = 0;
+    virtual void setGorevCubugundaGizle(bool gizle) = 0;
+    virtual void setBaslikCubugu(bool gizli, bool dugmelerGorunur) = 0;
+    virtual void setOpaklik(double opaklik) = 0;
+    virtual void setBaslik(QString baslik) = 0;
+
+    virtual void goster() = 0;
+    virtual void gizle() = 0;
+    virtual void odakla() = 0;
+};
+
+// The program's window (AnaUygulama) on the platform's window manager.
+class QtPencereYonetici : public PencereYonetici {
+public:
+    QSize ekranBoyutu() override;
+    QCoro::Task<> gostermeyeHazirBekle() override;
+    bool isTamEkran() override;
+    bool isBuyutulmus() override;
+    bool isKucultulmus() override;
+    void setTamEkran(bool tamEkran) override;
+    void buyutmeyiKaldir() override;
+    void geriYukle() override;
+    void setBoyut(QSize boyut) override;
+    void setMaksimumBoyut(QSize boyut) override;
+    void ortala() override;
+    void konumla(QPoint nokta) override;
+    void setUstteKal(bool ustte) override;
+    void setArkaPlanRengi(QColor renk) override;
+    void setGorevCubugundaGizle(bool gizle) override;
+    void setBaslikCubugu(bool gizli, bool dugmelerGorunur) override;
+    void setOpaklik(double opaklik) override;
+    void setBaslik(QString baslik) override;
+    void goster() override;
+    void gizle() override;
+    void odakla() override;
+
+private:
+    void _bayrakDegistir(Qt::WindowType bayrak, bool acik);
+    void _gorevCubuguDurumuYaz();
+    bool _gorevCubugundaGizle = false;
+};

@@ -1,0 +1,480 @@
+#include "helper/TahtaDinleyici.h"
+
+#include <QNetworkInformation>
+#include <QTimer>
+#include <limits>
+
+#include "Dil.h"
+#include "core/Gorev.h"
+#include "io/LogHelper.h"
+#include "io/Saat.h"
+#include "io/SesSeviyesi.h"
+#include "io/servis/esitleme/EsitlemeServis.h"
+#include "io/servis/firebase/FirebaseAyar.h"
+#include "io/servis/firebase/FirebaseKimlik.h"
+#include "io/servis/firebase/FirebaseVeritabani.h"
+#include "model/OkulKayitlari.h"
+#include "servis/KismiEsitlemeServis.h"
+#include "servis/OkulServis.h"
+#include "widget/bildirim/Bildirim.h"
+
+namespace {
+
+const QString kGirisKonumu = QStringLiteral("OturumHelper->isFirebaseOturumuGecerli");
+
+qint64& sonHataZamani() {
+    static qint64 t = 0;
+    return t;
+}
+
+// The platform monitor: one QNetworkInformation for the process.
+class SistemBaglantiIzleyici : public QObject, public BaglantiIzleyici {
+public:
+    SistemBaglantiIzleyici() {
+        if (!QNetworkInformation::instance()) QNetworkInformation::loadDefaultBackend();
+        if (auto* n = QNetworkInformation::instance())
+            connect(n, &QNetworkInformation::reachabilityChanged, this, [this] { _herkeseBildir(); });
+    }
+    int abone(RaporFn rapor, HataFn hata) override {
+        const int id = ++_son;
+        _aboneler[id] = {std::move(rapor), std::move(hata)};
+        QTimer::singleShot(0, this, [this, id] {
+            auto it = _aboneler.find(id);
+            if (it != _aboneler.end()) it->second.first(_cevrimici());
+        });
+        return id;
+    }
+    QCoro::Task<> iptal(int abonelik) override {
+        _aboneler.erase(abonelik);
+        co_return;
+    }
+    QCoro::Task<bool> internetVar() override { co_return _cevrimici(); }
+
+private:
+    static bool _cevrimici() {
+        // Without a backend nothing can be told; the database client finds out itself.
+        auto* n = QNetworkInformation::instance();
+        return !n || n->reachability() != QNetworkInformation::Reachability::Disconnected;
+    }
+    void _herkeseBildir() {
+        const bool c = _cevrimici();
+        auto kopya = _aboneler;
+        for (auto& [id, f] : kopya) f.first(c);
+    }
+    std::map<int, std::pair<RaporFn, HataFn>> _aboneler;
+    int _son = 0;
+};
+
+}  // namespace
+
+// --- connectivity monitors -------------------------------------------------------
+
+std::shared_ptr<BaglantiIzleyici> BaglantiIzleyici::sistem() {
+    static std::shared_ptr<SistemBaglantiIzleyici> s = std::make_shared<SistemBaglantiIzleyici>();
+    return s;
+}
+
+int ElleBaglantiIzleyici::abone(RaporFn rapor, HataFn hata) {
+    const int id = ++_son;
+    _aboneler[id] = {std::move(rapor), std::move(hata)};
+    const bool durum = cevrimici;
+    QTimer::singleShot(0, [this, id, durum] {
+        auto it = _aboneler.find(id);
+        if (it != _aboneler.end()) it->second.first(durum);
+    });
+    return id;
+}
+
+QCoro::Task<> ElleBaglantiIzleyici::iptal(int abonelik) {
+    _aboneler.erase(abonelik);
+    co_return;
+}
+
+void ElleBaglantiIzleyici::bildir(bool durum) {
+    cevrimici = durum;
+    auto kopya = _aboneler;
+    for (auto& [id, f] : kopya) f.first(durum);
+}
+
+void ElleBaglantiIzleyici::hataBildir(const QString& hata) {
+    auto kopya = _aboneler;
+    for (auto& [id, f] : kopya)
+        if (f.second) f.second(hata);
+}
+
+// --- the listener ----------------------------------------------------------------
+
+const QStringList& TahtaDinleyici::abonelikAdlari() {
+    static const QStringList adlar = {"_listenerTahta",       "_listenerTahtaKomut", "_listenerTahtaBildirim",
+                                      "_listenerTahtaGeriSayim", "_listenerTahtaVeri", "_listenerLink",
+                                      "_listenerOkul",        "_listenerKullanici"};
+    return adlar;
+}
+
+TahtaDinleyici::TahtaDinleyici(std::shared_ptr<TahtaDinleyiciOrtam> ortam, std::shared_ptr<BaglantiIzleyici> baglanti,
+                               QObject* parent)
+    : QObject(parent), _ortam(std::move(ortam)), _baglanti(std::move(baglanti)) {}
+
+TahtaDinleyici::~TahtaDinleyici() {
+    if (_baglantiAboneligi) gorev::baslat(_baglanti->iptal(*_baglantiAboneligi), "TahtaDinleyici->~TahtaDinleyici");
+    if (_veritabaniKok) _veritabaniKok->disconnect(this);
+}
+
+QString TahtaDinleyici::getTahtaAdres() const {
+    auto t = _ortam->tahta();
+    if (!t) return {};
+    return QString::number(t->d) + QStringLiteral("/a/") + QString::number(t->id);
+}
+
+QString TahtaDinleyici::getOkulAdres() const {
+    auto t = _ortam->tahta();
+    return t ? QString::number(t->d) : QString();
+}
+
+void TahtaDinleyici::_hata(const QString& mesaj, const QString& konum, bool bildir) {
+    LogHelper::inst().ekle(mesaj, konum);
+    if (bildir) firebaseHatasiniIsle();
+}
+
+void TahtaDinleyici::firebaseHatasiniIsle() {
+    const qint64 t = Saat::simdiSaniye();
+    if (t - sonHataZamani() > 1) Bildirim::hata(Dil::inst().firebaseIslemHatasi);
+    sonHataZamani() = t;
+}
+
+void TahtaDinleyici::testIcinHataZamaniniSifirla() { sonHataZamani() = 0; }
+
+qint64 TahtaDinleyici::tamsayiOku(const Json& deger) {
+    QString metin;
+    if (deger.is_number_integer()) {
+        if (deger.is_number_unsigned() && deger.get<quint64>() > quint64(std::numeric_limits<qint64>::max()))
+            return 0;
+        return deger.get<qint64>();
+    }
+    if (deger.is_string()) metin = QString::fromStdString(deger.get<std::string>());
+    else if (deger.is_number_float()) metin = QString::fromStdString(deger.dump());  // "2.5" reads as nothing
+    else return 0;
+    bool tamam = false;
+    const qint64 n = metin.trimmed().toLongLong(&tamam);
+    return tamam ? n : 0;
+}
+
+QCoro::Task<> TahtaDinleyici::init() {
+    if (!_ortam->oturumGecerli()) co_return;
+    QPointer<TahtaDinleyici> self(this);
+    if (!_veritabaniKok) {
+        try {
+            const FirebaseAyar ayar = FirebaseAyar::kurulumdan();
+            auto db = std::make_unique<FirebaseVeritabani>(ayar);
+            _kimlik = std::make_unique<FirebaseKimlik>(ayar);
+            db->kimlikBagla(_kimlik.get());
+            // After a dropped socket the server has written presence 0; the
+            // client restores the listens, so the board is present again.
+            connect(db.get(), &FirebaseVeritabani::baglantiDegisti, this, [this](bool bagli) {
+                if (bagli && _dinleniyor) setBaglantiDurumu();
+            });
+            _veritabaniKok = std::move(db);
+            _veritabaniKok->baglan();
+        } catch (const std::exception& e) {
+            _hata(QString::fromUtf8(e.what()), QStringLiteral("TahtaDinleyici->init"));
+            co_return;
+        }
+    }
+    const bool gecerli = co_await isFirebaseOturumuGecerli();
+    if (!self) co_return;
+    if (!gecerli) firebaseHatasiniIsle();
+
+    if (_baglantiAboneligi) {
+        const int eski = *_baglantiAboneligi;
+        _baglantiAboneligi.reset();
+        co_await _baglanti->iptal(eski);
+        if (!self) co_return;
+    }
+    _baglantiAboneligi = _baglanti->abone(
+        [self](bool cevrimici) {
+            if (self) gorev::baslat(self->_baglantiRaporu(cevrimici), QStringLiteral("TahtaDinleyici->init"));
+        },
+        [self](const QString& hata) {
+            if (self) self->_hata(hata, QStringLiteral("TahtaDinleyici->init"));
+        });
+}
+
+QCoro::Task<> TahtaDinleyici::_baglantiRaporu(bool) {
+    QPointer<TahtaDinleyici> self(this);
+    // A later report decides: an online report still signing in when the
+    // network goes must not subscribe after the offline one.
+    const int no = ++_raporNo;
+    const bool var = co_await _baglanti->internetVar();
+    if (!self || no != _raporNo) co_return;
+    if (var) {
+        co_await isFirebaseOturumuGecerli();
+        if (!self || no != _raporNo) co_return;
+        gorev::baslat(dinlemeyeBasla(), QStringLiteral("TahtaDinleyici->dinlemeyeBasla"));
+    } else {
+        gorev::baslat(dinlemeyiBitir(), QStringLiteral("TahtaDinleyici->dinlemeyiBitir"));
+    }
+}
+
+std::optional<QString> TahtaDinleyici::_getFirebaseOturumOkulId(const Json& talepler) const {
+    if (!talepler.is_object()) return std::nullopt;
+    auto it = talepler.find("okulid");
+    if (it == talepler.end()) return std::nullopt;
+    if (it->is_string()) return QString::fromStdString(it->get<std::string>());
+    if (it->is_number_integer()) return QString::fromStdString(it->dump());
+    return std::nullopt;
+}
+
+QCoro::Task<bool> TahtaDinleyici::isFirebaseOturumuGecerli() {
+    if (!_kimlik) co_return false;
+    QPointer<TahtaDinleyici> self(this);
+    try {
+        for (int deneme = 0; deneme < girisDenemeSiniri; ++deneme) {
+            auto okul = _ortam->okul();
+            if (!okul) {
+                LogHelper::inst().ekle(QStringLiteral("Virelo management session is invalid"), kGirisKonumu);
+                co_return false;
+            }
+            if (!_kimlik->girisYapildi()) {
+                const std::optional<QString> token = co_await OkulServis::inst().firebaseTokenOlustur(*okul);
+                if (!self) co_return false;
+                if (!token || token->isEmpty()) {
+                    LogHelper::inst().ekle(QStringLiteral("Failed to generate login token on server"), kGirisKonumu);
+                    co_return false;
+                }
+                co_await _kimlik->ozelTokenIleGiris(*token);
+                if (!self) co_return false;
+            }
+            if (!_kimlik->girisYapildi()) {
+                LogHelper::inst().ekle(QStringLiteral("Virelo management session is invalid"), kGirisKonumu);
+                co_return false;
+            }
+            const Json talepler = co_await _kimlik->talepler(true);
+            if (!self) co_return false;
+            const std::optional<QString> okulId = _getFirebaseOturumOkulId(talepler);
+            if (!okulId) {
+                LogHelper::inst().ekle(QStringLiteral("Virelo management school session is invalid"), kGirisKonumu);
+                co_return false;
+            }
+            if (*okulId == QString::number(okul->id)) co_return true;
+            co_await _kimlik->cikisYap();
+            if (!self) co_return false;
+        }
+        LogHelper::inst().ekle(QStringLiteral("Virelo management school session is invalid"), kGirisKonumu);
+        co_return false;
+    } catch (const std::exception& e) {
+        LogHelper::inst().ekle(QString::fromUtf8(e.what()), kGirisKonumu);
+        co_return false;
+    }
+}
+
+QCoro::Task<> TahtaDinleyici::dinlemeyeBasla() {
+    // No suspension in here: two renewals never interleave.
+    auto tahta = _ortam->tahta();
+    if (!tahta || tahta->d == 0 || tahta->id == 0 || !_veritabaniKok) co_return;
+    try {
+        for (auto& [ad, id] : _abonelikler) _veritabaniKok->dinlemeyiBirak(id);
+        _abonelikler.clear();
+
+        const QString tahtaYolu = getTahtaAdres();
+        const QString okulYolu = getOkulAdres();
+        const QString varlik = tahtaYolu + QStringLiteral("/a/c");
+
+        // One registration at a time: the client keeps them across reconnects.
+        if (_kopuncaYolu == varlik)
+            gorev::baslat(_veritabaniKok->kopuncaIptal(varlik), QStringLiteral("TahtaDinleyici->onDisconnect"));
+        _kopuncaYolu = varlik;
+        QPointer<TahtaDinleyici> self(this);
+        [](QPointer<TahtaDinleyici> self, FirebaseVeritabani* db, QString yol) -> QCoro::Task<> {
+            try {
+                co_await db->kopuncaYaz(yol, 0);
+            } catch (const std::exception& e) {
+                if (self) self->_hata(QString::fromUtf8(e.what()), QStringLiteral("TahtaDinleyici->onDisconnect"));
+            }
+        }(self, _veritabaniKok.get(), varlik);
+        _dinleniyor = true;
+        setBaglantiDurumu();
+
+        const QStringList yollar = {tahtaYolu + "/a", tahtaYolu + "/c", tahtaYolu + "/d", tahtaYolu + "/f",
+                                    tahtaYolu + "/b", okulYolu + "/b",  okulYolu + "/d",  okulYolu + "/e"};
+        const QStringList& adlar = abonelikAdlari();
+        for (int k = 0; k < adlar.size(); ++k) {
+            const QString ad = adlar[k];
+            _abonelikler[ad] = _veritabaniKok->dinle(
+                yollar[k],
+                [self, ad](const Json& deger) {
+                    if (self) self->_degerGeldi(ad, deger);
+                },
+                [self, ad](const QString& durum) {
+                    if (self) self->_hata(durum, QStringLiteral("TahtaDinleyici->dinlemeyeBasla->") + ad);
+                });
+        }
+    } catch (const std::exception& e) {
+        _hata(QString::fromUtf8(e.what()), QStringLiteral("TahtaDinleyici->dinlemeyeBasla"));
+    }
+}
+
+QCoro::Task<> TahtaDinleyici::dinlemeyiBitir() {
+    _dinleniyor = false;
+    if (_veritabaniKok)
+        for (auto& [ad, id] : _abonelikler) _veritabaniKok->dinlemeyiBirak(id);
+    _abonelikler.clear();
+    co_return;
+}
+
+void TahtaDinleyici::setBaglantiDurumu() {
+    if (!_veritabaniKok) return;
+    const QString yol = getTahtaAdres();
+    if (yol.isEmpty()) return;
+    QPointer<TahtaDinleyici> self(this);
+    [](QPointer<TahtaDinleyici> self, FirebaseVeritabani* db, QString yol) -> QCoro::Task<> {
+        try {
+            co_await db->yaz(yol, 1);
+        } catch (const std::exception& e) {
+            if (self) self->_hata(QString::fromUtf8(e.what()), QStringLiteral("TahtaDinleyici->setBaglantiDurumu"));
+        }
+    }(self, _veritabaniKok.get(), yol + QStringLiteral("/a/c"));
+}
+
+void TahtaDinleyici::setTahtaDurum(const TahtaDurumDto& durum) {
+    if (!_veritabaniKok) return;
+    auto tahta = _ortam->tahta();
+    if (!tahta || tahta->d == 0 || tahta->id == 0) return;
+    QPointer<TahtaDinleyici> self(this);
+    [](QPointer<TahtaDinleyici> self, FirebaseVeritabani* db, QString yol, Json kayit) -> QCoro::Task<> {
+        try {
+            co_await db->guncelle(yol, kayit);
+        } catch (const std::exception& e) {
+            if (self) self->_hata(QString::fromUtf8(e.what()), QStringLiteral("TahtaDinleyici->setTahtaDurum"));
+        }
+    }(self, _veritabaniKok.get(), getTahtaAdres() + QStringLiteral("/a"), durum.toJson());
+}
+
+void TahtaDinleyici::_degerGeldi(const QString& ad, const Json& deger) {
+    if (deger.is_null()) return;  // no child
+    if (ad == QLatin1String("_listenerTahta")) {
+        auto durum = TahtaDurumDto::fromJson(deger);
+        if (!durum) {
+            _hata(QStringLiteral("Unreadable board state: ") + QString::fromStdString(deger.dump()),
+                  QStringLiteral("TahtaDinleyici->dinlemeyeBasla->_listenerTahta"), false);
+            return;
+        }
+        _ortam->uzakDurumGeldi(*durum);
+        emit islendi(ad, durum->b);
+        return;
+    }
+    const qint64 n = tamsayiOku(deger);
+    QPointer<TahtaDinleyici> self(this);
+    // Captureless: a coroutine lambda's captures die with the lambda object.
+    auto sonraImpl = [](QPointer<TahtaDinleyici> self, QString ad, qint64 n, QCoro::Task<> t) -> QCoro::Task<> {
+        co_await std::move(t);
+        if (self) emit self->islendi(ad, n);
+    };
+    auto sonra = [&](QCoro::Task<> t) { return sonraImpl(self, ad, n, std::move(t)); };
+    if (ad == QLatin1String("_listenerTahtaKomut")) {
+        if (n != 0) gorev::baslat(sonra(_komutGeldi(n)), QStringLiteral("TahtaDinleyici->_komutGeldi"));
+        else emit islendi(ad, n);
+    } else if (ad == QLatin1String("_listenerTahtaBildirim")) {
+        if (n != 0) gorev::baslat(sonra(_bildirimGeldi()), QStringLiteral("TahtaDinleyici->_bildirimGeldi"));
+        else emit islendi(ad, n);
+    } else if (ad == QLatin1String("_listenerTahtaGeriSayim")) {
+        if (n != 0) gorev::baslat(sonra(_geriSayimGeldi(n)), QStringLiteral("TahtaDinleyici->_geriSayimGeldi"));
+        else emit islendi(ad, n);
+    } else {
+        gorev::baslat(sonra(_damgaGeldi(ad, n)), QStringLiteral("TahtaDinleyici->dinlemeyeBasla->") + ad);
+    }
+}
+
+QCoro::Task<> TahtaDinleyici::_damgaGeldi(QString ad, qint64 damga) {
+    QPointer<TahtaDinleyici> self(this);
+    const qint64 son = co_await EsitlemeServis::inst().getSonEsitlemeUtc();
+    if (!self || damga <= son) co_return;
+    auto tahta = _ortam->tahta();
+    if (!tahta) co_return;
+    const qint64 okulId = tahta->d;
+    auto& k = KismiEsitlemeServis::inst();
+    if (ad == QLatin1String("_listenerTahtaVeri")) {
+        co_await k.tahta(okulId);
+        gorev::baslat(k.mesaj(okulId), QStringLiteral("TahtaDinleyici->dinlemeyeBasla->_listenerTahtaVeri"));
+    } else if (ad == QLatin1String("_listenerLink")) {
+        co_await k.link(okulId);
+    } else if (ad == QLatin1String("_listenerOkul")) {
+        co_await k.okul(okulId);
+    } else if (ad == QLatin1String("_listenerKullanici")) {
+        co_await k.kullanici(okulId);
+    }
+}
+
+QCoro::Task<> TahtaDinleyici::_sifirla(QString yol, int zamanAsimiMs) {
+    co_await _veritabaniKok->yaz(yol, 0, zamanAsimiMs);
+}
+
+QCoro::Task<> TahtaDinleyici::_komutGeldi(qint64 komut) {
+    if (!_veritabaniKok) co_return;
+    QPointer<TahtaDinleyici> self(this);
+    const QString konum = QStringLiteral("TahtaDinleyici->_komutGeldi");
+    // The reset must be on the server before the machine goes down, or the
+    // next start receives the same command again.
+    bool sifirlandi = true;
+    try {
+        co_await _sifirla(getTahtaAdres() + QStringLiteral("/c"), komutSifirlamaZamanAsimiMs);
+    } catch (const std::exception& e) {
+        sifirlandi = false;
+        if (self) _hata(QStringLiteral("Command reset not confirmed: ") + QString::fromUtf8(e.what()), konum);
+    }
+    if (!self) co_return;
+    try {
+        switch (komut) {
+            case 1:
+            case 2:
+                if (!sifirlandi) {
+                    LogHelper::inst().ekle(QStringLiteral("Command %1 not run: its reset did not reach the server").arg(komut),
+                                           konum);
+                    co_return;
+                }
+                if (komut == 2) co_await _ortam->cihazYenidenBaslat();
+                else co_await _ortam->cihazKapat();
+                break;
+            case 3: co_await SesSeviyesi::inst().sessizYap(true); break;
+            case 4: co_await SesSeviyesi::inst().sessizYap(false); break;
+            default: break;
+        }
+    } catch (const std::exception& e) {
+        if (self) _hata(QString::fromUtf8(e.what()), konum);
+    }
+}
+
+QCoro::Task<> TahtaDinleyici::_bildirimGeldi() {
+    if (!_veritabaniKok) co_return;
+    QPointer<TahtaDinleyici> self(this);
+    const QString konum = QStringLiteral("TahtaDinleyici->_bildirimGeldi");
+    const QString yol = getTahtaAdres();
+    gorev::baslat(_veritabaniKok->yaz(yol + QStringLiteral("/d"), 0), konum);
+    try {
+        const Json kayit = co_await _veritabaniKok->oku(yol + QStringLiteral("/e"));
+        if (!self) co_return;
+        const std::optional<BildirimDto> bildirim = BildirimDto::fromJson(kayit);
+        if (!bildirim) {
+            _hata(kayit.is_null() ? QStringLiteral("Notice record missing")
+                                  : QStringLiteral("Unreadable notice record: ") + QString::fromStdString(kayit.dump()),
+                  konum);
+            co_return;
+        }
+        co_await _ortam->bildirimGoster(*bildirim);
+    } catch (const std::exception& e) {
+        if (self) _hata(QString::fromUtf8(e.what()), konum);
+    }
+}
+
+QCoro::Task<> TahtaDinleyici::_geriSayimGeldi(qint64 saniye) {
+    if (!_veritabaniKok) co_return;
+    QPointer<TahtaDinleyici> self(this);
+    const QString konum = QStringLiteral("TahtaDinleyici->_geriSayimGeldi");
+    gorev::baslat(_veritabaniKok->yaz(getTahtaAdres() + QStringLiteral("/f"), 0), konum);
+    try {
+        // Far beyond any countdown; keeps the timer's arithmetic in range.
+        if (saniye < 0 || saniye > 100LL * 24 * 3600) throw std::runtime_error("countdown out of range");
+        co_await _ortam->geriSayimGoster(int(saniye));
+    } catch (const std::exception& e) {
+        if (self) _hata(QString::fromUtf8(e.what()), konum);
+    }
+}

@@ -1,0 +1,139 @@
+#pragma once
+// The board's one listener on the realtime database: signs the board in with
+// its school's custom token, marks it present, follows the board node (state,
+// command, notice, countdown, change stamps) and the school's change stamps,
+// and renews all of that whenever the network comes back.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+#include "helper/TahtaDurumDto.h"
+#include "io/bildirim/BildirimDto.h"
+
+class FirebaseKimlik;
+class FirebaseVeritabani;
+class OkulEntity;
+class TahtaEntity;
+
+// The connectivity monitor: reports the present state at once and every change after it.
+class BaglantiIzleyici {
+public:
+    using RaporFn = std::function<void(bool cevrimici)>;
+    using HataFn = std::function<void(const QString& hata)>;
+    virtual ~BaglantiIzleyici() = default;
+    virtual int abone(RaporFn rapor, HataFn hata) = 0;
+    virtual QCoro::Task<> iptal(int abonelik) = 0;
+    // The network check: false when no connection of any kind is reported.
+    virtual QCoro::Task<bool> internetVar() = 0;
+
+    // The platform's monitor (QNetworkInformation; online when it has no backend).
+    static std::shared_ptr<BaglantiIzleyici> sistem();
+};
+
+// For tests: reports what the test says.
+class ElleBaglantiIzleyici : public BaglantiIzleyici {
+public:
+    int abone(RaporFn rapor, HataFn hata) override;
+    QCoro::Task<> iptal(int abonelik) override;
+    QCoro::Task<bool> internetVar() override { co_return cevrimici; }
+    // Sets the state and reports it to every subscriber.
+    void bildir(bool durum);
+    void hataBildir(const QString& hata);
+    int aboneSayisi() const { return int(_aboneler.size()); }
+    bool cevrimici = true;
+
+private:
+    std::map<int, std::pair<RaporFn, HataFn>> _aboneler;
+    int _son = 0;
+};
+
+// What the listener needs from the board: the session and the board's reactions.
+class TahtaDinleyiciOrtam {
+public:
+    virtual ~TahtaDinleyiciOrtam() = default;
+    virtual bool oturumGecerli() const = 0;
+    virtual std::shared_ptr<OkulEntity> okul() const = 0;
+    virtual std::shared_ptr<TahtaEntity> tahta() const = 0;
+    // A readable state from the board node: decide, adopt and write back.
+    virtual void uzakDurumGeldi(const TahtaDurumDto& durum) = 0;
+    virtual QCoro::Task<> cihazKapat() = 0;
+    virtual QCoro::Task<> cihazYenidenBaslat() = 0;
+    virtual QCoro::Task<> bildirimGoster(BildirimDto bildirim) = 0;
+    virtual QCoro::Task<> geriSayimGoster(int saniye) = 0;
+};
+
+class TahtaDinleyici : public QObject {
+    Q_OBJECT
+public:
+    using Json = nlohmann::ordered_json;
+
+    // The names of the eight subscriptions, in subscribing order.
+    static const QStringList& abonelikAdlari();
+    // How long a command waits for its reset to reach the server.
+    static constexpr int komutSifirlamaZamanAsimiMs = 5000;
+    // Sign-in attempts when the token names another school.
+    static constexpr int girisDenemeSiniri = 3;
+
+    explicit TahtaDinleyici(std::shared_ptr<TahtaDinleyiciOrtam> ortam,
+                            std::shared_ptr<BaglantiIzleyici> baglanti = BaglantiIzleyici::sistem(),
+                            QObject* parent = nullptr);
+    ~TahtaDinleyici() override;
+
+    QCoro::Task<> init();
+    QCoro::Task<bool> isFirebaseOturumuGecerli();
+    QCoro::Task<> dinlemeyeBasla();
+    QCoro::Task<> dinlemeyiBitir();
+    // Updates the board node's state child with the five keys; returns at once.
+    void setTahtaDurum(const TahtaDurumDto& durum);
+    void setBaglantiDurumu();
+
+    // Board node S/a/B and school node S, from the current board record.
+    QString getTahtaAdres() const;
+    QString getOkulAdres() const;
+
+    // Observation (tests and tools).
+    FirebaseVeritabani* veritabani() const { return _veritabaniKok.get(); }
+    FirebaseKimlik* kimlik() const { return _kimlik.get(); }
+    int acikAbonelikSayisi() const { return int(_abonelikler.size()); }
+    bool basladi() const { return bool(_veritabaniKok); }
+
+    // The throttled error notice, process-wide.
+    static void firebaseHatasiniIsle();
+    static void testIcinHataZamaniniSifirla();
+
+    // Integer reading of a child: a number, or a text holding one; else 0.
+    static qint64 tamsayiOku(const Json& deger);
+
+    QCoro::Task<> _komutGeldi(qint64 komut);
+    QCoro::Task<> _bildirimGeldi();
+    QCoro::Task<> _geriSayimGeldi(qint64 saniye);
+    std::optional<QString> _getFirebaseOturumOkulId(const Json& talepler) const;
+
+signals:
+    // After each handler has finished with a value (tests wait on it).
+    void islendi(const QString& abonelik, qint64 deger);
+
+private:
+    void _degerGeldi(const QString& ad, const Json& deger);
+    QCoro::Task<> _damgaGeldi(QString ad, qint64 damga);
+    QCoro::Task<> _baglantiRaporu(bool cevrimici);
+    QCoro::Task<> _sifirla(QString yol, int zamanAsimiMs);
+    void _hata(const QString& mesaj, const QString& konum, bool bildir = true);
+
+    std::shared_ptr<TahtaDinleyiciOrtam> _ortam;
+    std::shared_ptr<BaglantiIzleyici> _baglanti;
+    std::unique_ptr<FirebaseKimlik> _kimlik;
+    std::unique_ptr<FirebaseVeritabani> _veritabaniKok;
+    std::optional<int> _baglantiAboneligi;
+    std::map<QString, int> _abonelikler;  // name -> client subscription
+    bool _dinleniyor = false;
+    int _raporNo = 0;
+    QString _kopuncaYolu;
+};

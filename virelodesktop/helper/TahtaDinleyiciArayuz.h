@@ -1,0 +1,16 @@
+#pragma once
+// What the board management needs of the board node's listener: start it, and
+// write the live state through it. Unset until the listener is plugged in;
+// then nothing starts and no state is written.
+
+#include <qcoro/qcorotask.h>
+
+struct TahtaDurumDto;
+
+class TahtaDinleyiciArayuz {
+public:
+    virtual ~TahtaDinleyiciArayuz() = default;
+    virtual QCoro::Task<> init() = 0;
+    // Returns without waiting for the database.
+    virtual void setTahtaDurum(const TahtaDurumDto& durum) = 0;
+};

@@ -1,0 +1,39 @@
+#pragma once
+// The window's modes: locked (full screen, on top, keeps the front), the
+// unlocked strip at the right edge, the USB screens, pairing, notices.
+
+#include <QColor>
+#include <memory>
+#include <qcoro/qcorotask.h>
+
+#include "helper/PencereYonetici.h"
+
+class WindowHelper {
+public:
+    WindowHelper() = delete;
+
+    static constexpr int seritGenislik = 94;
+    static constexpr int seritYukseklik = 190;
+    static constexpr int kurulumGenislik = 1100;
+    static constexpr int kurulumYukseklik = 500;
+
+    static PencereYonetici& yonetici();
+    // Tests put a fake here; null returns to the real window.
+    static void setYonetici(std::shared_ptr<PencereYonetici> y);
+
+    // Waits until the window can be shown, clears full screen, maximised and
+    // minimised, applies the options in a fixed order, then shows and focuses.
+    static QCoro::Task<> hazirlaVeGoster(PencereSecenekleri secenekler);
+
+    // Only with a valid session.
+    static QCoro::Task<> kilitliBoyutlandir();
+    // The front-keeping step; logs its own failure.
+    static QCoro::Task<> kilitliGizliIseGorunurYap();
+    static QCoro::Task<> kilitAcikBoyutlandir();
+    static QCoro::Task<> usbEkraniBoyutlandir();
+    static QCoro::Task<> kurulumBoyutlandir();
+    // Countdown and notice: full screen on top over the given colour.
+    static QCoro::Task<> bildirimBoyutlandir(QColor arkaPlan);
+    // The main screen's see-through mode; the window stays full screen on top.
+    static void saydamYap(bool saydam, QColor sayfaRengi);
+};

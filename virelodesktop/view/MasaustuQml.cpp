@@ -1,0 +1,22 @@
+#include "view/MasaustuQml.h"
+
+#include <QQmlEngine>
+
+#include "Dil.h"
+#include "view/ana/MesajIcerik.h"
+#include "view/ozel/QrResimSaglayici.h"
+#include "widget/ArayuzMetin.h"
+
+void MasaustuQml::kaydet(QQmlEngine& engine) {
+    static bool kayitli = false;
+    if (!kayitli) {
+        kayitli = true;
+        qmlRegisterSingletonInstance("Virelo.Masaustu", 1, 0, "MesajIcerik", &MesajIcerik::inst());
+        ArayuzMetin::inst().setUygulamaMetinleri([] {
+            QVariantMap m;
+            for (const QString& k : Dil::anahtarlar()) m.insert(k, Dil::inst().metin(k));
+            return m;
+        });
+    }
+    QrResimSaglayici::kaydet(engine);
+}

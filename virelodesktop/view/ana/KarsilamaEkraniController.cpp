@@ -1,0 +1,67 @@
+#include "view/ana/KarsilamaEkraniController.h"
+
+#include <QPointer>
+#include <QQuickWindow>
+#include <QTimer>
+
+#include "Veritabani.h"
+#include "ayar/GenelAyar.h"
+#include "core/Gorev.h"
+#include "core/sabitler/Sabitler.h"
+#include "helper/OturumHelper.h"
+#include "helper/WindowHelper.h"
+#include "io/LogHelper.h"
+#include "io/YerelBildirimHelper.h"
+#include "widget/AnaUygulama.h"
+#include "widget/Navigasyon.h"
+
+EkranTanim KarsilamaEkraniController::karsilamaEkraniOlustur() {
+    EkranTanim e;
+    e.tur = QString::fromLatin1(sabitler::karsilamaEkrani);
+    e.kaynak = QUrl(QStringLiteral("qrc:/virelodesktop/view/ana/KarsilamaEkrani.qml"));
+    e.controller = new KarsilamaEkraniController;
+    return e;
+}
+
+QCoro::Task<> KarsilamaEkraniController::karsilamaEkraniniAc() {
+    Navigasyon::inst().tumunuDegistir(karsilamaEkraniOlustur());
+    co_return;
+}
+
+void KarsilamaEkraniController::initState() {
+    if (_basladi) return;
+    _basladi = true;
+    auto calistir = [ben = QPointer<KarsilamaEkraniController>(this)] {
+        if (ben) gorev::baslat(ben->widgetYuklendi(), QStringLiteral("KarsilamaEkrani->widgetYuklendi"));
+    };
+    if (QQuickWindow* w = AnaUygulama::inst().pencere(); w && w->isVisible())
+        connect(w, &QQuickWindow::frameSwapped, this, calistir, Qt::SingleShotConnection);
+    else
+        QTimer::singleShot(0, this, calistir);
+}
+
+QCoro::Task<> KarsilamaEkraniController::widgetYuklendi() {
+    QPointer<KarsilamaEkraniController> ben(this);
+    try {
+        GenelAyar& g = GenelAyar::inst();
+        g.ayarServis().setAsistan(2);
+        WindowHelper::yonetici().setBaslik(QStringLiteral("Virelo Desktop"));
+        WindowHelper::yonetici().ortala();
+        co_await g.servisleriBaslat();
+        co_await g.dilCevirileriniYukle(g.locale(), false);
+        co_await YerelBildirimHelper::init();
+        co_await Veritabani::inst().init(VeritabaniType::restVeKutu);
+        g.esitleCallback = [](bool isBildirimGoster, int yontem) -> QCoro::Task<> {
+            co_await Veritabani::inst().sunucuIleEsitle(yontem, isBildirimGoster);
+        };
+        co_await OturumHelper::uygunEkranaGit();
+    } catch (...) {
+        LogHelper::inst().ekle(gorev::hataMetni(std::current_exception()), QStringLiteral("KarsilamaEkrani->widgetYuklendi"));
+        // The welcome view would otherwise stay for good: try the list again
+        // while this screen is still the one shown.
+        if (ben)
+            QTimer::singleShot(yenidenDenemeMs, ben.data(), [ben] {
+                if (ben) gorev::baslat(ben->widgetYuklendi(), QStringLiteral("KarsilamaEkrani->widgetYuklendi"));
+            });
+    }
+}

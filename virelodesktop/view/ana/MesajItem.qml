@@ -1,0 +1,56 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Virelo.Arayuz
+
+// A page of the carousel: sender and age, a divider, the body in summary.
+Item {
+    id: kok
+    property var mesaj
+    signal tiklandi()
+
+    Pane {
+        anchors.fill: parent
+        anchors.margins: 4
+        padding: 16
+        background: Rectangle {
+            radius: 20
+            color: Gorunum.koyu ? "#1E1E1E" : "white"
+            border.color: Gorunum.koyu ? "#33FFFFFF" : "#1F000000"
+        }
+
+        ColumnLayout {
+            anchors.fill: parent
+            spacing: 8
+            RowLayout {
+                Layout.fillWidth: true
+                Label {
+                    objectName: "gonderen"
+                    Layout.fillWidth: true
+                    text: kok.mesaj ? kok.mesaj.gonderen : ""
+                    font.pixelSize: 22 * Gorunum.olcek
+                    font.weight: 500
+                    color: Material.secondaryTextColor
+                    elide: Text.ElideRight
+                    horizontalAlignment: Text.AlignLeft
+                }
+                Label {
+                    objectName: "yas"
+                    text: kok.mesaj ? Gorunum.toStringDil(kok.mesaj.yas) : ""
+                    font.pixelSize: 22 * Gorunum.olcek
+                    font.weight: 500
+                    color: Material.secondaryTextColor
+                }
+            }
+            Rectangle { Layout.fillWidth: true; height: 1; color: Material.dividerColor }
+            MesajIcerikWidget {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                govde: kok.mesaj ? kok.mesaj.govde : ""
+                ozetMod: true
+            }
+        }
+    }
+    TapHandler { onTapped: kok.tiklandi() }
+}

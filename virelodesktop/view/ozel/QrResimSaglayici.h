@@ -1,0 +1,18 @@
+#pragma once
+// "image://qr/<percent-encoded text>": the QR code of the text, black on white
+// with a quiet zone of four modules.
+
+#include <QImage>
+#include <QQuickImageProvider>
+
+class QQmlEngine;
+
+class QrResimSaglayici : public QQuickImageProvider {
+public:
+    QrResimSaglayici() : QQuickImageProvider(QQuickImageProvider::Image) {}
+    QImage requestImage(const QString& id, QSize* size, const QSize& requestedSize) override;
+
+    // Empty image for a text that cannot be encoded.
+    static QImage qrResmi(const QString& metin, int kenar);
+    static void kaydet(QQmlEngine& engine);
+};
