@@ -6,6 +6,7 @@
 #include <QTextBoundaryFinder>
 #include <stdexcept>
 
+#include "ayar/SistemHelper.h"
 #include "ayar/dil/DilGenel.h"
 #include "core/Gorev.h"
 #include "helpers/LocaleHelper.h"
@@ -65,6 +66,7 @@ QCoro::Task<> GenelAyar::init(std::optional<TemaData> aciktema, KarsilamaCallbac
 
 QCoro::Task<> GenelAyar::servisleriBaslat() {
     // TODO: await CihazServis::init(uygulamaNo) once the device service exists.
+    gorev::baslat(SistemHelper::kaplamalariSifirla(), QStringLiteral("GenelAyar->servisleriBaslat"));
     co_return;
 }
 
