@@ -81,6 +81,8 @@ public:
     void setTokenSuresiSn(int sn) { _tokenSuresiSn = sn; }
     // Claims put into the next token issued for the user (sign-in or refresh).
     void setKullaniciTalepleri(const QString& uid, const Json& talepler) { _talepler[uid] = talepler; }
+    // Every refresh token issued so far stops working.
+    void yenilemeTokenlariniUnut() { _yenilemeler.clear(); }
     // Host named in the handshake (default: the address the client reached).
     void setElSikismaHost(const QString& host) { _elSikismaHost = host; }
     // Every new connection is redirected to this host and closed.

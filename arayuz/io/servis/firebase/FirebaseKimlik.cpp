@@ -153,7 +153,8 @@ QCoro::Task<QString> FirebaseKimlik::idToken(bool zorla) {
     if (!girisYapildi()) throw std::runtime_error("not signed in");
     if (zorla || Saat::simdiMs() > _bitisMs - qint64(_payiSn) * 1000) co_await _yenile();
     if (!girisYapildi()) throw std::runtime_error("not signed in");
-    co_return _idToken;
+    // A copy: QCoro moves from any non-const lvalue given to co_return.
+    co_return QString(_idToken);
 }
 
 QCoro::Task<FirebaseKimlik::Json> FirebaseKimlik::talepler(bool zorla) {

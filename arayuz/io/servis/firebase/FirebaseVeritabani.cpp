@@ -412,7 +412,7 @@ QCoro::Task<Json> FirebaseVeritabani::_bekle(IstekPtr istek, int zamanAsimiMs) {
         throw std::runtime_error("database request '" + metin(istek->aksiyon) + "' failed: " +
                                  metin(istek->durum) + (ayrinti.empty() ? "" : " (" + ayrinti + ")"));
     }
-    co_return istek->veri;
+    co_return Json(istek->veri);
 }
 
 void FirebaseVeritabani::_listenGonder(const QString& yol) {

@@ -91,17 +91,28 @@ public:
             _p.waitForFinished(2000);
         }
     }
-    // Waits until the port takes connections; false when the process died or time ran out.
-    bool hazirBekle(int ms = 30000) {
-        return test::bekleKi([&] { return _p.state() == QProcess::NotRunning || portAcik(_port); }, ms) &&
+    // Waits until the port takes connections (and the output shows the given
+    // text, when one is given); false when the process died or time ran out.
+    bool hazirBekle(int ms = 30000, const QString& hazirMetni = {}) {
+        return test::bekleKi(
+                   [&] {
+                       _cikti += QString::fromUtf8(_p.readAll());
+                       if (_p.state() == QProcess::NotRunning) return true;
+                       return (hazirMetni.isEmpty() || _cikti.contains(hazirMetni)) && portAcik(_port);
+                   },
+                   ms) &&
                _p.state() != QProcess::NotRunning;
     }
-    QString cikti() { return QString::fromUtf8(_p.readAll()); }
+    QString cikti() {
+        _cikti += QString::fromUtf8(_p.readAll());
+        return _cikti;
+    }
     quint16 port() const { return _port; }
 
 private:
     QProcess _p;
     quint16 _port;
+    QString _cikti;
 };
 
 // firebase-server with the rule that a token's okulid X reaches only "/X".
