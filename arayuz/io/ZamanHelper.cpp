@@ -41,9 +41,14 @@ qint64 ZamanHelper::getUniqueInt() {
 
 void ZamanHelper::testIcinSifirla() { oncekiUnique() = 0; }
 
-QString ZamanHelper::getTarihUzunFromTimeSpan(qint64 saniye) { return getTarihUzun(getDateTime(saniye)); }
+// Only getDateTime fails on a second beyond the range of date-times; the text forms give "".
+QString ZamanHelper::getTarihUzunFromTimeSpan(qint64 saniye) {
+    const QDateTime d = QDateTime::fromSecsSinceEpoch(saniye, Qt::UTC);
+    return d.isValid() ? getTarihUzun(d) : QString();
+}
 
 QString ZamanHelper::getTarihUzun(const QDateTime& zaman) {
+    if (!zaman.isValid()) return {};
     const QDateTime y = zaman.toLocalTime();
     const QDate g = y.date();
     const QTime s = y.time();
@@ -52,7 +57,9 @@ QString ZamanHelper::getTarihUzun(const QDateTime& zaman) {
 }
 
 QString ZamanHelper::getSaatDakika(qint64 saniye) {
-    const QTime s = getDateTime(saniye).toLocalTime().time();
+    const QDateTime d = QDateTime::fromSecsSinceEpoch(saniye, Qt::UTC);
+    if (!d.isValid()) return {};
+    const QTime s = d.toLocalTime().time();
     return QString::number(s.hour()) + ':' + QString::number(s.minute());
 }
 

@@ -89,6 +89,9 @@ TEST_F(ZamanHelperTest, LongDateAndClockInLocalTime) {
     EXPECT_EQ(ZamanHelper::getTarihUzun(t), "01.03.2024 09.05");
     EXPECT_EQ(ZamanHelper::getSaatDakika(t.toSecsSinceEpoch()), "9:5");
     EXPECT_EQ(ZamanHelper::getSaatDakika(0), "3:0");
+    // Only getDateTime fails beyond the range of date-times.
+    EXPECT_EQ(ZamanHelper::getTarihUzunFromTimeSpan(std::numeric_limits<qint64>::max()), "");
+    EXPECT_EQ(ZamanHelper::getSaatDakika(std::numeric_limits<qint64>::min()), "");
 }
 
 TEST_F(ZamanHelperTest, DayOfYearRoundsUp) {
