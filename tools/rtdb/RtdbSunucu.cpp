@@ -319,6 +319,13 @@ void RtdbSunucu::httpSunucusunaBagla(QHttpServer& sunucu) {
                  [isle](const QString&, const QHttpServerRequest& istek) { return isle(istek); });
     sunucu.route("/securetoken.googleapis.com/v1/token", QHttpServerRequest::Method::Post,
                  [isle](const QHttpServerRequest& istek) { return isle(istek); });
+    // Qt 6.4 hands an upgrade over only when a route takes its path, and
+    // anything that route answers spoils the handshake: it answers only a
+    // plain request.
+    sunucu.route("/.ws", [](const QHttpServerRequest& istek, QHttpServerResponder&& yanit) {
+        if (istek.value("upgrade").toLower() != "websocket")
+            yanit.write(QHttpServerResponder::StatusCode::BadRequest);
+    });
     connect(&sunucu, &QHttpServer::newWebSocketConnection, this, [this, &sunucu] {
         while (sunucu.hasPendingWebSocketConnections()) soketEkle(sunucu.nextPendingWebSocketConnection().release());
     });
