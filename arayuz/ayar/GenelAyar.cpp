@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "ayar/SistemHelper.h"
+#include "ayar/dil/DilData.h"
 #include "ayar/dil/DilGenel.h"
 #include "core/Gorev.h"
 #include "helpers/LocaleHelper.h"
@@ -203,6 +204,14 @@ QCoro::Task<> GenelAyar::dilCevirileriniYukle(std::optional<DilEtiketi> yeniLoca
 QCoro::Task<> GenelAyar::arayuzuYenidenCiz() {
     emit _olaylar.arayuzuYenidenCizIstendi();
     co_return;
+}
+
+DilData* GenelAyar::getKullanimdakiDilData() const {
+    if (DilData* d = getDilData(locale())) return d;
+    DilData* ingilizce = getDilData(DilEtiketi{QStringLiteral("en"), {}, {}});
+    if (!ingilizce) throw std::logic_error("the language table has no English entry");
+    ingilizce->isSistem = true;
+    return ingilizce;
 }
 
 QCoro::Task<> GenelAyar::karsilamaEkraninaGit() {

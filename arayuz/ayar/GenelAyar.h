@@ -14,6 +14,8 @@
 #include "ayar/dil/DilBase.h"
 
 // The broadcast channels. A listener hears only what is sent after it connects.
+struct DilData;
+
 class GenelAyarOlaylar : public QObject {
     Q_OBJECT
 public:
@@ -78,6 +80,9 @@ public:
 
     QCoro::Task<> dilCevirileriniYukle(std::optional<DilEtiketi> locale, bool isArayuzuYenidenCiz = true);
     QCoro::Task<> arayuzuYenidenCiz();
+    // The language table's entry of the interface locale; without one, the table's English
+    // entry, marked as the system fallback (the mark stays on that entry for the run).
+    DilData* getKullanimdakiDilData() const;
     QCoro::Task<> karsilamaEkraninaGit();
     // No store page on this platform.
     std::optional<QString> getMagazaUrl() const { return std::nullopt; }

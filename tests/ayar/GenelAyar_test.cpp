@@ -6,6 +6,7 @@
 #include <qcoro/qcorotimer.h>
 
 #include "ayar/AyarTestFixture.h"
+#include "ayar/dil/DilData.h"
 #include "ayar/dil/DilGenel.h"
 #include "helpers/LocaleHelper.h"
 
@@ -237,6 +238,22 @@ TEST_F(GenelAyarTest, ChannelsReachOnlyCurrentListeners) {
     emit genel().olaylar().veriDegisti(true);
     EXPECT_EQ(veri.count(), 1);
     EXPECT_EQ(mesaj.count(), 0);
+}
+
+TEST_F(GenelAyarTest, LanguageInUseFallsBackToEnglishMarkedAsSystem) {
+    diliKaydet("tr");
+    DilData* tr = genel().getKullanimdakiDilData();
+    ASSERT_NE(tr, nullptr);
+    EXPECT_EQ(tr->languageCode, "tr");
+    EXPECT_FALSE(tr->isSistem);
+
+    diliKaydet("xx", std::nullopt, QString("YY"));
+    DilData* en = genel().getKullanimdakiDilData();
+    ASSERT_NE(en, nullptr);
+    EXPECT_EQ(en->languageCode, "en");
+    EXPECT_TRUE(en->isSistem);
+    // The mark is on the table's own entry.
+    EXPECT_EQ(en, getDilData(DilEtiketi{"en", "", ""}));
 }
 
 TEST(GenelAyarOnceInit, SettingGettersFailBeforeInit) {
