@@ -1,4 +1,5 @@
 #include <QGuiApplication>
+#include <QLocale>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QTimer>
@@ -22,6 +23,14 @@ QCoro::Task<> baslat(QQmlApplicationEngine& engine) {
     GenelAyar& g = GenelAyar::inst();
     g.uygulamaNo = sabitler::uygulamaNo;
     Dil& dil = Dil::inst();
+    // The platform's locale, unless the shell has given it already.
+    const QLocale sistem = QLocale::system();
+    if (!g.sistemLocale && sistem.language() != QLocale::C) {
+        const QStringList parca = sistem.bcp47Name().split(QLatin1Char('-'));
+        DilEtiketi e{parca.value(0), {}, {}};
+        for (int i = 1; i < parca.size(); ++i) (parca[i].size() == 4 ? e.yazi : e.ulke) = parca[i];
+        co_await g.setSistemLocale(e);
+    }
 
     const TemaData acik{Qt::white, QColor::fromRgba(0xFFF6F6F6)};
     const TemaData koyu{Qt::white, QColor(0, 0, 0, int(0.12 * 255))};

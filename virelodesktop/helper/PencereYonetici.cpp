@@ -94,8 +94,9 @@ void QtPencereYonetici::setGorevCubugundaGizle(bool gizle) {
 void QtPencereYonetici::_gorevCubuguDurumuYaz() {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     QQuickWindow* w = AnaUygulama::inst().pencere();
-    if (!x11 || !w || !w->isVisible()) return;
+    if (!x11 || !w || !w->isVisible() || QGuiApplication::platformName() != QLatin1String("xcb")) return;
     xcb_connection_t* c = x11->connection();
+    if (!c) return;
     const xcb_window_t pid = xcb_window_t(w->winId());
     xcb_client_message_event_t ev{};
     ev.response_type = XCB_CLIENT_MESSAGE;
@@ -128,6 +129,8 @@ void QtPencereYonetici::setBaslik(QString baslik) { pencere().setTitle(baslik); 
 
 void QtPencereYonetici::goster() {
     QQuickWindow& w = pencere();
+    // Showing a minimised window brings it back.
+    if (w.windowStates() & Qt::WindowMinimized) w.setWindowStates(w.windowStates() & ~Qt::WindowMinimized);
     w.setVisible(true);
     for (int ms : {50, 300})
         QTimer::singleShot(ms, &w, [this] { _gorevCubuguDurumuYaz(); });

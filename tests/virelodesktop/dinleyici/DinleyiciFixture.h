@@ -53,12 +53,14 @@ public:
     QCoro::Task<> cihazKapat() override {
         komutlar << "kapat";
         komutAnindakiDeger.push_back(komutDegeri ? komutDegeri() : Json());
-        if (kabuk) co_await kabuk->calistir("shutdown", {"-h", "now"});
+        const QStringList arg{QStringLiteral("-h"), QStringLiteral("now")};
+        if (kabuk) co_await kabuk->calistir(QStringLiteral("shutdown"), arg);
     }
     QCoro::Task<> cihazYenidenBaslat() override {
         komutlar << "yenidenBaslat";
         komutAnindakiDeger.push_back(komutDegeri ? komutDegeri() : Json());
-        if (kabuk) co_await kabuk->calistir("shutdown", {"-r", "now"});
+        const QStringList arg{QStringLiteral("-r"), QStringLiteral("now")};
+        if (kabuk) co_await kabuk->calistir(QStringLiteral("shutdown"), arg);
     }
     QCoro::Task<> bildirimGoster(BildirimDto b) override {
         bildirimler.push_back(b);
@@ -164,7 +166,8 @@ protected:
     }
     QStringList loglar() {
         QStringList l;
-        for (const auto& k : test::bekle(LogHelper::inst().listele())) l << k->konum + ": " + k->mesaj;
+        test::olaylariIsle(20);
+        for (const auto& k : GenelKutuServis::lg().degerler()) l << k->konum + ": " + k->mesaj;
         return l;
     }
 

@@ -103,6 +103,7 @@ Item {
                     objectName: "linklerKarti"
                     Layout.fillWidth: true
                     padding: 6
+                    contentHeight: 56
                     background: Rectangle {
                         radius: 12
                         color: Gorunum.koyu ? "#1E1E1E" : "white"

@@ -12,6 +12,9 @@
 #include "helper/WindowHelper.h"
 #include "io/LogHelper.h"
 #include "io/YerelBildirimHelper.h"
+#include "io/servis/cihaz/CihazData.h"
+#include "io/servis/cihaz/CihazServis.h"
+#include "widget/ArayuzMetin.h"
 #include "widget/AnaUygulama.h"
 #include "widget/Navigasyon.h"
 
@@ -48,7 +51,10 @@ QCoro::Task<> KarsilamaEkraniController::widgetYuklendi() {
         WindowHelper::yonetici().setBaslik(QStringLiteral("Virelo Desktop"));
         WindowHelper::yonetici().ortala();
         co_await g.servisleriBaslat();
+        // The settings facade registers the device; until it does, register here.
+        if (CihazData::inst().cihazId == 0) co_await CihazServis::inst().init(g.uygulamaNo);
         co_await g.dilCevirileriniYukle(g.locale(), false);
+        ArayuzMetin::inst().yenile();
         co_await YerelBildirimHelper::init();
         co_await Veritabani::inst().init(VeritabaniType::restVeKutu);
         g.esitleCallback = [](bool isBildirimGoster, int yontem) -> QCoro::Task<> {

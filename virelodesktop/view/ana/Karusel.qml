@@ -20,10 +20,10 @@ Item {
         snapMode: PathView.SnapOneItem
         interactive: count > 1
         path: Path {
-            startX: gorunum.count > 1 ? -gorunum.width / 2 : gorunum.width / 2
+            startX: gorunum.count > 1 ? -gorunum.width : gorunum.width / 2
             startY: gorunum.height / 2
             PathLine {
-                x: gorunum.count > 1 ? gorunum.width * 2.5 : gorunum.width / 2 + 1
+                x: gorunum.count > 1 ? gorunum.width * 2 : gorunum.width / 2 + 1
                 y: gorunum.height / 2
             }
         }
