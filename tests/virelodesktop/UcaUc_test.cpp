@@ -73,3 +73,49 @@ TEST_F(UcaUcTest, UnpairedBoardShowsThePairingWindowWhoseQrCodeCarriesTheSentCod
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UcaUcTest, TheScheduleOpensTheBoardInsideAWindowAndTheStripLocksItWhenTimeRunsOut) {
+    // Start early in a minute, so that the first tick falls in the same minute.
+    QTime simdi = QTime::currentTime();
+    if (simdi.second() >= 25) {
+        test::olaylariIsle((61 - simdi.second()) * 1000);
+        simdi = QTime::currentTime();
+    }
+    const QTime bitis = QTime(simdi.hour(), simdi.minute()).addSecs(60);
+    const QTime baslangic = QTime(simdi.hour(), simdi.minute()).addSecs(-600);
+    if (bitis < simdi || baslangic > simdi) GTEST_SKIP() << "too close to midnight";
+    const standin::json takvim = {
+        {"a", -1},
+        {"b", -1},
+        {"c",
+         {{"a",
+           standin::json::array({{{"a", standin::json::array({{{"a", {{"a", baslangic.hour()}, {"b", baslangic.minute()}}},
+                                                               {"b", {{"a", bitis.hour()}, {"b", bitis.minute()}}}}})},
+                                  {"b", standin::json::array()},
+                                  {"c", QDate::currentDate().dayOfWeek()}}})}}}};
+    for (auto& okul : sunucu->veri()["tablolar"]["e"])
+        if (okul["a"] == 7) okul["n"] = takvim.dump();
+    eslesmisYap();
+    programiBaslat();
+
+    // Locked first, then the tick opens it: the strip at the right edge.
+    std::optional<Geometri> g;
+    ASSERT_TRUE(test::bekleKi([&] {
+        g = geometri();
+        return g && g->w == 94 && g->h == 190;
+    }, 60000)) << (g ? g->w : -1) << "x" << (g ? g->h : -1);
+    EXPECT_EQ(g->x, 1920 - 94);
+    EXPECT_EQ(g->y, (1080 - 190) / 2);
+    EXPECT_FALSE(durum().contains("_NET_WM_STATE_FULLSCREEN"));
+    test::olaylariIsle(1500);
+    const QImage serit = ekranAl(QStringLiteral("kilit-acik"));
+    // The strip is white with red icons.
+    EXPECT_EQ(serit.pixelColor(1920 - 3, 445 + 3), QColor(Qt::white));
+
+    // About a minute later the time is up and the board locks by itself.
+    EXPECT_TRUE(test::bekleKi([&] { return anaEkranTamEkran(); }, 90000)) << durum().toStdString();
+}
+
+}  // namespace
