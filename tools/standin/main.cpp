@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "StandinSunucu.h"
+#include "StandinVeritabani.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
     }
     try {
         standin::StandinSunucu sunucu(veri);
+        standin::StandinVeritabani veritabani(sunucu);  // database and identity on the same port
         const quint16 p = sunucu.dinle(port);
         if (p == 0) {
             std::fprintf(stderr, "virelo-standin: cannot listen on 127.0.0.1:%u\n", unsigned(port));

@@ -6,6 +6,8 @@
 
 #include "Dil.h"
 #include "core/Gorev.h"
+#include "helper/OturumHelper.h"
+#include "helper/TahtaYonetimHelper.h"
 #include "io/LogHelper.h"
 #include "io/Saat.h"
 #include "io/SesSeviyesi.h"
@@ -16,6 +18,8 @@
 #include "model/OkulKayitlari.h"
 #include "servis/KismiEsitlemeServis.h"
 #include "servis/OkulServis.h"
+#include "view/bildirim/BildirimController.h"
+#include "view/bildirim/GeriSayimController.h"
 #include "widget/bildirim/Bildirim.h"
 
 namespace {
@@ -65,7 +69,38 @@ private:
     int _son = 0;
 };
 
+// The running board: the session's records, the board-state rule, the screens.
+class TahtaOrtami : public TahtaDinleyiciOrtam {
+public:
+    bool oturumGecerli() const override { return OturumHelper::oturumGecerli; }
+    // The session's records live for the whole run.
+    std::shared_ptr<OkulEntity> okul() const override {
+        return std::shared_ptr<OkulEntity>(std::shared_ptr<void>(), &OturumHelper::okulEntity());
+    }
+    std::shared_ptr<TahtaEntity> tahta() const override {
+        return std::shared_ptr<TahtaEntity>(std::shared_ptr<void>(), &OturumHelper::tahtaEntity());
+    }
+    void uzakDurumGeldi(const TahtaDurumDto& durum) override { TahtaYonetimHelper::uzakDurumGeldi(durum.toJson()); }
+    QCoro::Task<> cihazKapat() override { co_await TahtaYonetimHelper::cihazKapat(); }
+    QCoro::Task<> cihazYenidenBaslat() override { co_await TahtaYonetimHelper::cihazYenidenBaslat(); }
+    QCoro::Task<> bildirimGoster(BildirimDto bildirim) override {
+        BildirimController::goster(bildirim);
+        co_return;
+    }
+    QCoro::Task<> geriSayimGoster(int saniye) override {
+        GeriSayimController::goster(saniye);
+        co_return;
+    }
+};
+
 }  // namespace
+
+std::shared_ptr<TahtaDinleyiciOrtam> TahtaDinleyici::tahtaOrtami() { return std::make_shared<TahtaOrtami>(); }
+
+void TahtaDinleyici::tahtayaBagla() {
+    if (TahtaYonetimHelper::tahtaDinleyici()) return;
+    TahtaYonetimHelper::setTahtaDinleyici(std::make_shared<TahtaDinleyici>(tahtaOrtami()));
+}
 
 // --- connectivity monitors -------------------------------------------------------
 

@@ -14,6 +14,7 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
+#include "helper/TahtaDinleyiciArayuz.h"
 #include "helper/TahtaDurumDto.h"
 #include "io/bildirim/BildirimDto.h"
 
@@ -69,7 +70,7 @@ public:
     virtual QCoro::Task<> geriSayimGoster(int saniye) = 0;
 };
 
-class TahtaDinleyici : public QObject {
+class TahtaDinleyici : public QObject, public TahtaDinleyiciArayuz {
     Q_OBJECT
 public:
     using Json = nlohmann::ordered_json;
@@ -81,17 +82,22 @@ public:
     // Sign-in attempts when the token names another school.
     static constexpr int girisDenemeSiniri = 3;
 
+    // The board's own, plugged into the board management (once, at start).
+    static void tahtayaBagla();
+    // The board side of the running program: session, board state, screens, commands.
+    static std::shared_ptr<TahtaDinleyiciOrtam> tahtaOrtami();
+
     explicit TahtaDinleyici(std::shared_ptr<TahtaDinleyiciOrtam> ortam,
                             std::shared_ptr<BaglantiIzleyici> baglanti = BaglantiIzleyici::sistem(),
                             QObject* parent = nullptr);
     ~TahtaDinleyici() override;
 
-    QCoro::Task<> init();
+    QCoro::Task<> init() override;
     QCoro::Task<bool> isFirebaseOturumuGecerli();
     QCoro::Task<> dinlemeyeBasla();
     QCoro::Task<> dinlemeyiBitir();
     // Updates the board node's state child with the five keys; returns at once.
-    void setTahtaDurum(const TahtaDurumDto& durum);
+    void setTahtaDurum(const TahtaDurumDto& durum) override;
     void setBaglantiDurumu();
 
     // Board node S/a/B and school node S, from the current board record.

@@ -16,6 +16,7 @@
 #include "ayar/KurulumAyar.h"
 #include "helper/TahtaDinleyici.h"
 #include "io/LogHelper.h"
+#include "io/SesHelper.h"
 #include "io/SesSeviyesi.h"
 #include "io/servis/cihaz/disk/KabukCalistirici.h"
 #include "io/servis/firebase/FirebaseKimlik.h"
@@ -112,6 +113,7 @@ protected:
         KurulumAyar::testIcinAyarla(ayar);
         test::bekle(GenelAyar::inst().init());
 
+        SesHelper::setCalici(std::make_shared<KayitSesCalici>());
         kabuk = std::make_shared<KayitKabuk>();
         ses = std::make_shared<KayitSesSeviyesi>();
         SesSeviyesi::setInst(ses);
@@ -128,6 +130,7 @@ protected:
         dinleyici.reset();
         test::olaylariIsle(20);
         SesSeviyesi::setInst(nullptr);
+        SesHelper::setCalici(nullptr);
         GenelAyar::inst().testIcinSifirla();
         GenelKutuServis::testIcinSifirla();
         KurulumAyar::testIcinAyarla(KurulumAyar::testDegerleri());

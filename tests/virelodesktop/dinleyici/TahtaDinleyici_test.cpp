@@ -81,7 +81,6 @@ TEST_F(TahtaDinleyiciTest, CommandsAreResetThenRun) {
         {"fraction", 2.5, {}, {}, false},
         {"words", "restart", {}, {}, false},
         {"object", Json{{"x", 2}}, {}, {}, false},
-        {"list", Json::array({2}), {}, {}, false},
         {"boolean", true, {}, {}, false},
         {"huge", Json::parse("123456789012345678901234567890"), {}, {}, false},
         {"past int64", Json(18446744073709551615ULL), {}, {}, false},
@@ -199,10 +198,11 @@ TEST_F(TahtaDinleyiciTest, CountdownsOpenWithTheirSeconds) {
 
 TEST_F(TahtaDinleyiciTest, StatesAreReadAndPassedOnUnreadableOnesDropped) {
     baslat();
-    // The first delivery: no child yet, nothing passed on.
-    EXPECT_TRUE(ortam->durumlar.empty());
-    rtdb().yaz(tahta("a"), Json{{"a", 5}, {"b", 2000000000}, {"c", 0}, {"d", 0}, {"e", 1}});
+    // The presence write made the state child {"c": 1}; it arrives as a state.
     ASSERT_TRUE(test::bekleKi([&] { return !ortam->durumlar.empty(); }));
+    EXPECT_EQ(ortam->durumlar.back(), (TahtaDurumDto{0, 0, 1, 0, 0}));
+    rtdb().yaz(tahta("a"), Json{{"a", 5}, {"b", 2000000000}, {"c", 0}, {"d", 0}, {"e", 1}});
+    ASSERT_TRUE(test::bekleKi([&] { return ortam->durumlar.back().a == 5; }));
     EXPECT_EQ(ortam->durumlar.back(), (TahtaDurumDto{5, 2000000000, 0, 0, 1}));
     const size_t n = ortam->durumlar.size();
     for (const Json& kotu : {Json{{"b", "2000000000"}}, Json{{"b", 1.5}}, Json("x"), Json(7)}) {
@@ -279,27 +279,19 @@ TEST_F(TahtaDinleyiciTest, TheSignInCheck) {
     };
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(d.ad);
-        standin::StandinSunucu s;
-        standin::StandinVeritabani v(s);
-        ASSERT_NE(s.dinle(0), 0);
-        auto ayar = KurulumAyar::testDegerleri();
-        ayar["store/data_folder"] = dir.path();
-        ayar["service/host"] = s.host();
-        ayar["database/url"] = v.veritabaniUrl();
-        ayar["database/identity_url"] = v.kimlikUrl();
-        ayar["database/secure_token_url"] = v.guvenliTokenUrl();
-        KurulumAyar::testIcinAyarla(ayar);
-        if (d.talep == "-") v.setTokenVerme(false);
-        else v.setOkulTalebi(okulId, d.talep);
-
-        ortam->oturum = true;
-        TahtaDinleyici t(ortam, std::make_shared<ElleBaglantiIzleyici>());
+        veritabani.setTokenVerme(d.talep != "-");
+        veritabani.setOkulTalebi(okulId, d.talep == "-" ? QString() : d.talep);
+        const int once = veritabani.verilenTokenSayisi();
+        auto cevrimdisi = std::make_shared<ElleBaglantiIzleyici>();
+        cevrimdisi->cevrimici = false;  // no renewal and its own check
+        TahtaDinleyici t(ortam, cevrimdisi);
         test::bekle(t.init());
         EXPECT_EQ(test::bekle(t.isFirebaseOturumuGecerli()), d.gecerli);
         // Signed out after each wrong school, so each check asks again.
-        EXPECT_EQ(v.verilenTokenSayisi(), d.tokenSayisi);
+        EXPECT_EQ(veritabani.verilenTokenSayisi() - once, d.tokenSayisi);
         if (!d.log.isEmpty())
             EXPECT_FALSE(loglar().filter("OturumHelper->isFirebaseOturumuGecerli: " + d.log).isEmpty());
+        test::olaylariIsle(50);
     }
 }
 

@@ -8,7 +8,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "io/bildirim/BildirimDto.h"
-#include "view/ozel/OzelEkranOrtam.h"
+#include "view/bildirim/OzelEkranOrtam.h"
 
 struct BildirimControllerArgument {
     BildirimDto bildirimDto;

@@ -1,4 +1,4 @@
-#include "view/ozel/OzelEkranOrtam.h"
+#include "view/bildirim/OzelEkranOrtam.h"
 
 #include <QAudioOutput>
 #include <QMediaPlayer>
@@ -6,9 +6,24 @@
 #include <qcoro/qcorosignal.h>
 #include <stdexcept>
 
+#include "helper/OturumHelper.h"
+#include "helper/TahtaYonetimHelper.h"
+#include "helper/WindowHelper.h"
 #include "io/SesHelper.h"
 
 namespace {
+
+class TahtaEkranOrtami : public OzelEkranOrtam {
+public:
+    QCoro::Task<> tamEkran() override {
+        // The theme's disabled colour of the light Material palette.
+        co_await WindowHelper::bildirimBoyutlandir(QColor::fromRgba(0x61000000));
+    }
+    QCoro::Task<> kilitAcikBoyutlandir() override { co_await WindowHelper::kilitAcikBoyutlandir(); }
+    QCoro::Task<> kilitliBoyutlandir() override { co_await WindowHelper::kilitliBoyutlandir(); }
+    bool kilitAcik() const override { return TahtaYonetimHelper::tahtaDurumDto().isKilitAcik(); }
+    qint64 tahtaOkulId() const override { return OturumHelper::tahtaEntity().d; }
+};
 
 std::shared_ptr<OzelEkranOrtam>& _pencere() {
     static std::shared_ptr<OzelEkranOrtam> p;
@@ -45,7 +60,10 @@ private:
 
 }  // namespace
 
-OzelEkranOrtam* OzelEkranOrtam::inst() { return _pencere().get(); }
+OzelEkranOrtam* OzelEkranOrtam::inst() {
+    if (!_pencere()) _pencere() = std::make_shared<TahtaEkranOrtami>();
+    return _pencere().get();
+}
 void OzelEkranOrtam::setInst(std::shared_ptr<OzelEkranOrtam> p) { _pencere() = std::move(p); }
 
 std::unique_ptr<SesOynatici> SesOynatici::olustur() {

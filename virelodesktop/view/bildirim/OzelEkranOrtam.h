@@ -21,8 +21,9 @@ public:
     // The current board's school id (its record's d), for the sender's name.
     virtual qint64 tahtaOkulId() const = 0;
 
-    // Unset: no window changes, the board counts as locked, no school.
+    // The board's own (window modes, board state, session) unless a test set another.
     static OzelEkranOrtam* inst();
+    // nullptr returns to the board's own.
     static void setInst(std::shared_ptr<OzelEkranOrtam> p);
 };
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
-#include "view/ozel/OzelEkranOrtam.h"
+#include "view/bildirim/OzelEkranOrtam.h"
 
 struct GeriSayimControllerArgument {
     int sureSaniye = 0;

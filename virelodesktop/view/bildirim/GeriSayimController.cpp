@@ -1,4 +1,4 @@
-#include "view/ozel/GeriSayimController.h"
+#include "view/bildirim/GeriSayimController.h"
 
 #include <QUrl>
 
@@ -6,7 +6,7 @@
 #include "core/Gorev.h"
 #include "io/LogHelper.h"
 #include "io/SesHelper.h"
-#include "view/ozel/BildirimController.h"
+#include "view/bildirim/BildirimController.h"
 #include "widget/Navigasyon.h"
 #include "widget/dialog/Dialoglar.h"
 
@@ -34,13 +34,13 @@ void GeriSayimController::testIcinTikMs(int ms) { tikMs() = ms; }
 
 bool GeriSayimController::goster(int saniye) {
     emit GeriSayimKanal::inst().saniyeDegisti(saniye);
-    return Navigasyon::inst().push({tur, QUrl(QStringLiteral("qrc:/virelodesktop/view/ozel/GeriSayimEkran.qml")), {},
+    return Navigasyon::inst().push({tur, QUrl(QStringLiteral("qrc:/virelodesktop/view/bildirim/GeriSayimEkran.qml")), {},
                                     new GeriSayimController(GeriSayimControllerArgument{saniye})});
 }
 
 bool GeriSayimController::bosGoster() {
     return Navigasyon::inst().push(
-        {tur, QUrl(QStringLiteral("qrc:/virelodesktop/view/ozel/GeriSayimEkran.qml")), {}, new GeriSayimController()});
+        {tur, QUrl(QStringLiteral("qrc:/virelodesktop/view/bildirim/GeriSayimEkran.qml")), {}, new GeriSayimController()});
 }
 
 QString GeriSayimController::saatMetniOlustur(int saniye) {

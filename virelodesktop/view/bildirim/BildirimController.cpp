@@ -1,4 +1,4 @@
-#include "view/ozel/BildirimController.h"
+#include "view/bildirim/BildirimController.h"
 
 #include <QPointer>
 #include <QUrl>
@@ -43,7 +43,7 @@ BildirimController::~BildirimController() {
 }
 
 bool BildirimController::goster(const BildirimDto& bildirim) {
-    return Navigasyon::inst().push({tur, QUrl(QStringLiteral("qrc:/virelodesktop/view/ozel/BildirimEkran.qml")), {},
+    return Navigasyon::inst().push({tur, QUrl(QStringLiteral("qrc:/virelodesktop/view/bildirim/BildirimEkran.qml")), {},
                                     new BildirimController(BildirimControllerArgument{bildirim})});
 }
 
