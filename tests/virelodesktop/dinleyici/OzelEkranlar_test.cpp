@@ -242,3 +242,44 @@ TEST(GeriSayimSaat, ClockTexts) {
 }
 
 }  // namespace
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+
+namespace {
+
+// The two screens build with their controllers and show what they hold.
+TEST_F(OzelEkranTest, TheScreensBuild) {
+    QQmlEngine engine;
+    GeriSayimController::goster(75);
+    auto* g = qobject_cast<GeriSayimController*>(Navigasyon::inst().ustController());
+    ASSERT_NE(g, nullptr);
+    QQmlComponent c1(&engine, QUrl("qrc:/virelodesktop/view/bildirim/GeriSayimEkran.qml"));
+    std::unique_ptr<QObject> e1(c1.createWithInitialProperties({{"controller", QVariant::fromValue<QObject*>(g)}}));
+    ASSERT_TRUE(e1) << c1.errorString().toStdString();
+    EXPECT_EQ(ortam->modlar, QStringList{"tamEkran"}) << "onReady ran when the screen was built";
+    auto* saat = e1->findChild<QQuickItem*>("geriSayimSaat");
+    ASSERT_NE(saat, nullptr);
+    EXPECT_TRUE(saat->isVisible());
+    EXPECT_TRUE(e1->findChild<QObject*>("geriSayimDurdur")->property("visible").toBool());
+    EXPECT_FALSE(e1->findChild<QObject*>("geriSayimBaslat")->property("visible").toBool());
+    g->durdur();
+    EXPECT_TRUE(e1->findChild<QObject*>("geriSayimBaslat")->property("visible").toBool());
+    g->onClose();
+
+    BildirimController::goster(BildirimDto{1, "Merhaba", 0});
+    auto* b = qobject_cast<BildirimController*>(Navigasyon::inst().ustController());
+    ASSERT_NE(b, nullptr);
+    QQmlComponent c2(&engine, QUrl("qrc:/virelodesktop/view/bildirim/BildirimEkran.qml"));
+    std::unique_ptr<QObject> e2(c2.createWithInitialProperties({{"controller", QVariant::fromValue<QObject*>(b)}}));
+    ASSERT_TRUE(e2) << c2.errorString().toStdString();
+    ASSERT_TRUE(test::bekleKi([&] { return b->yuklemeBitti(); }));
+    EXPECT_EQ(e2->findChild<QObject*>("bildirimMetin")->property("text").toString(), "Merhaba");
+    EXPECT_EQ(e2->findChild<QObject*>("bildirimGonderen")->property("text").toString(), DilGenel::inst().uyari);
+    b->onKapat();
+    e2.reset();
+    e1.reset();
+}
+
+}  // namespace
