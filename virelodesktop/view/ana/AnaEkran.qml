@@ -40,7 +40,7 @@ Item {
 
             header: ToolBar {
                 height: 64
-                Material.background: Gorunum.birincilRenk
+                background: Rectangle { color: Gorunum.birincilRenk }
                 RowLayout {
                     anchors.fill: parent
                     anchors.leftMargin: 8

@@ -1,0 +1,103 @@
+// Draws every board screen light and dark, left-to-right and right-to-left,
+// into <build>/ekran-goruntuleri/ for a look, and checks each picture holds
+// more than one colour.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+
+#include "Dil.h"
+#include "TahtaEkranFixture.h"
+#include "core/sabitler/Sabitler.h"
+#include "view/MasaustuQml.h"
+#include "view/ana/AnaController.h"
+#include "view/ozel/KilitAcikController.h"
+#include "view/ozel/KurulumController.h"
+#include "widget/AnaUygulama.h"
+#include "widget/ArayuzMetin.h"
+#include "widget/Gorunum.h"
+
+namespace {
+
+class EkranGoruntuleriTest : public TahtaEkranFixture {
+protected:
+    void SetUp() override {
+        TahtaEkranFixture::SetUp();
+        mesajEkle(1, simdi - 90, 41, "Tomorrow the 5-A class visits the science museum. Bring your notebooks!");
+        mesajEkle(2, simdi - 3 * 3600, 42,
+                  R"([{"insert":"Parents' evening","attributes":{"bold":true}},{"insert":"\n"},{"insert":"Thursday"}])");
+        mesajEkle(3, simdi - 86400, 99, "The library is open until 17:00. Questions: library@example.invalid");
+        linkEkle(1, "site", 0xE80B);
+        linkEkle(2, "timetable", 0xE878);
+        linkEkle(3, "mail", 0xE0BE);
+    }
+
+    void dil(const QString& kod) {
+        test::bekle(DilGenel::inst().diliYukleFromLocale(DilEtiketi{kod, {}, {}}));
+        test::bekle(Dil::inst().diliYukleFromLocale(DilEtiketi{kod, {}, {}}));
+        ArayuzMetin::inst().yenile();
+    }
+};
+
+TEST_F(EkranGoruntuleriTest, EveryScreenLightDarkLtrRtl) {
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    QQmlEngine engine;
+    AnaUygulama::qmlTurleriniKaydet();
+    MasaustuQml::kaydet(engine);
+    QQuickWindow* w = AnaUygulama::inst().baslat(engine);
+    ASSERT_NE(w, nullptr);
+    const QString klasor = QStringLiteral(VIRELO_BINARY_DIR "/ekran-goruntuleri");
+    QDir().mkpath(klasor);
+
+    struct Ekran {
+        const char* ad;
+        QSize boyut;
+        std::function<EkranTanim()> yap;
+    };
+    const Ekran ekranlar[] = {
+        {"karsilama", {1280, 800},
+         [] {
+             return EkranTanim{QString::fromLatin1(sabitler::karsilamaEkrani),
+                               QUrl("qrc:/virelodesktop/view/ana/KarsilamaEkrani.qml"), {}, nullptr};
+         }},
+        {"ana", {1280, 800}, [] { return AnaController::ekran(); }},
+        {"kilit-acik", {94, 190},
+         [this] {
+             TahtaYonetimHelper::tahtaDurumDto().b = simdi + 2400;
+             return KilitAcikController::ekran();
+         }},
+        {"kurulum", {1100, 500}, [] { return KurulumController::ekran(); }},
+    };
+    for (const Ekran& e : ekranlar)
+        for (bool koyu : {false, true})
+            for (bool rtl : {false, true}) {
+                const QString ad = QStringLiteral("%1-%2-%3.png")
+                                       .arg(e.ad, koyu ? "koyu" : "acik", rtl ? "rtl" : "ltr");
+                SCOPED_TRACE(ad.toStdString());
+                dil(rtl ? "ar" : "en");
+                GorunumDurum g;
+                g.rtl = rtl;
+                g.koyu = koyu;
+                Gorunum::inst().testIcinAyarla(g);
+                w->resize(e.boyut);
+                w->show();
+                Navigasyon::inst().tumunuDegistir(e.yap());
+                test::olaylariIsle(1600);
+                const QImage img = w->grabWindow();
+                ASSERT_FALSE(img.isNull());
+                EXPECT_TRUE(img.save(klasor + "/" + ad));
+                QSet<QRgb> renkler;
+                for (int y = 0; y < img.height(); y += 7)
+                    for (int x = 0; x < img.width(); x += 7) renkler.insert(img.pixel(x, y));
+                EXPECT_GT(renkler.size(), 2);
+            }
+    Navigasyon::inst().testIcinSifirla();
+    test::olaylariIsle(700);
+    Gorunum::inst().testIcinAyarla(std::nullopt);
+    delete w;
+}
+
+}  // namespace

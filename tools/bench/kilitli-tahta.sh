@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# Figures of the locked board, printed, never asserted:
+#   - seconds from the program's start to the locked main screen (full screen),
+#     with a stored school of 5,000 messages;
+#   - resident memory and CPU of the locked board, idle, over 60 seconds.
+# Runs the real program under its own Xvfb and openbox against the stand-in.
+#
+#   bash tools/bench/kilitli-tahta.sh [seconds of idle, default 60]
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+BUILD_DIR=${BUILD_DIR:-build}
+SURE=${1:-60}
+MESAJ=5000
+ninja -C "$BUILD_DIR" virelodesktop virelo-standin >/dev/null
+
+RUN=$(mktemp -d /tmp/virelo-bench.XXXXXX)
+mkdir -p "$RUN/veri"
+PIDS=()
+temizle() {
+  for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$RUN"
+}
+trap temizle EXIT
+
+node - "$RUN/okul.json" "$MESAJ" <<'JS'
+const fs = require('fs');
+const [cikis, adet] = process.argv.slice(2);
+const v = JSON.parse(fs.readFileSync('tools/standin/okul.json', 'utf8'));
+const simdi = Math.floor(Date.now() / 1000);
+v.tablolar.c = [];
+for (let i = 0; i < +adet; ++i)
+  v.tablolar.c.push({a: 100000 + i, b: simdi - i * 60, c: 7, d: i % 2 ? 41 : 42,
+                     e: i % 10 ? 'Message number ' + i + ' of the bench school, a sentence or two long.'
+                               : JSON.stringify([{insert: 'Rich ' + i, attributes: {bold: true}}, {insert: '\n'}])});
+v.tahtaOturumlari = [{a: 70, b: v.sonrakiCihazId, c: 'bench-oturum'}];
+fs.writeFileSync(cikis, JSON.stringify(v));
+JS
+
+"$BUILD_DIR/tools/standin/virelo-standin" 0 --veri "$RUN/okul.json" > "$RUN/standin.log" 2>&1 &
+PIDS+=($!)
+PORT=
+for _ in $(seq 100); do
+  PORT=$(sed -n 's/^PORT \([0-9]*\)$/\1/p' "$RUN/standin.log" | head -1); [ -n "$PORT" ] && break; sleep 0.1
+done
+[ -n "$PORT" ] || { echo "the stand-in did not start"; exit 1; }
+cp "$BUILD_DIR/virelodesktop/virelodesktop" "$RUN/"
+sed -e "s#^data_folder=.*#data_folder=$RUN/veri/#" -e "s#127\.0\.0\.1:8480#127.0.0.1:$PORT#g" \
+    config/virelo.conf.example > "$RUN/virelo.conf"
+
+EKRAN=
+for n in $(seq 150 199); do
+  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then EKRAN=":$n"; break; fi
+done
+Xvfb "$EKRAN" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+PIDS+=($!)
+for _ in $(seq 50); do xdpyinfo -display "$EKRAN" >/dev/null 2>&1 && break; sleep 0.1; done
+DISPLAY=$EKRAN openbox >/dev/null 2>&1 &
+PIDS+=($!)
+sleep 1
+
+# Seconds until the program's window is full screen: the locked mode.
+kilitliEkranaKadar() {
+  local pid=$1 bas=$2
+  for _ in $(seq 1200); do
+    for w in $(DISPLAY=$EKRAN xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+      if DISPLAY=$EKRAN xprop -id "$w" _NET_WM_STATE 2>/dev/null | grep -q FULLSCREEN; then
+        awk -v a="$(date +%s.%N)" -v b="$bas" "BEGIN{print a-b}"; return 0
+      fi
+    done
+    sleep 0.05
+  done
+  echo "never"; return 1
+}
+baslat() {
+  DISPLAY=$EKRAN QT_QPA_PLATFORM=xcb "$RUN/virelodesktop" > "$RUN/program.log" 2>&1 &
+  echo $!
+}
+
+# First start: pairs by session check and downloads the school into the store.
+BAS=$(date +%s.%N); P=$(baslat); PIDS+=($P)
+ILK=$(kilitliEkranaKadar "$P" "$BAS")
+sleep 3
+kill "$P"; wait "$P" 2>/dev/null || true
+
+# Second start: the school is stored.
+BAS=$(date +%s.%N); P=$(baslat); PIDS+=($P)
+IKINCI=$(kilitliEkranaKadar "$P" "$BAS")
+sleep 5
+
+tik() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+HZ=$(getconf CLK_TCK)
+T0=$(tik "$P"); sleep "$SURE"; T1=$(tik "$P")
+RSS=$(awk '/VmRSS/ {print $2}' "/proc/$P/status")
+HWM=$(awk '/VmHWM/ {print $2}' "/proc/$P/status")
+
+printf 'messages stored:                      %d\n' "$MESAJ"
+printf 'start to locked main screen, first:   %.2f s (download included)\n' "$ILK"
+printf 'start to locked main screen, stored:  %.2f s\n' "$IKINCI"
+printf 'resident memory, locked and idle:     %.1f MiB (peak %.1f MiB)\n' "$(awk -v r="$RSS" 'BEGIN{print r/1024}')" "$(awk -v r="$HWM" 'BEGIN{print r/1024}')"
+printf 'CPU over %d s idle:                   %.2f %% of one core (%d ticks)\n' "$SURE" \
+  "$(awk -v a="$T0" -v b="$T1" -v hz="$HZ" -v s="$SURE" 'BEGIN{print 100*(b-a)/hz/s}')" "$((T1 - T0))"
