@@ -1,12 +1,6 @@
 #include "widget/BildirimKatmani.h"
 
-#if __has_include("widget/bildirim/BildirimKanal.h")
 #include "widget/bildirim/BildirimKanal.h"
-#define VIRELO_BILDIRIM_KANAL 1
-#elif __has_include("widget/bildirim/Bildirim.h")
-#include "widget/bildirim/Bildirim.h"
-#define VIRELO_BILDIRIM_KANAL 1
-#endif
 
 BildirimKatmani& BildirimKatmani::inst() {
     static BildirimKatmani* b = new BildirimKatmani;
@@ -16,12 +10,10 @@ BildirimKatmani& BildirimKatmani::inst() {
 BildirimKatmani::BildirimKatmani() {
     _zaman.setSingleShot(true);
     connect(&_zaman, &QTimer::timeout, this, &BildirimKatmani::kapat);
-#ifdef VIRELO_BILDIRIM_KANAL
     connect(&BildirimKanal::inst(), &BildirimKanal::bildirimGosterildi, this,
             [this](QColor renk, QString baslik, QString ikon, QString mesaj, int sureMs) {
                 goster(renk, baslik, ikon, mesaj, sureMs);
             });
-#endif
 }
 
 void BildirimKatmani::goster(const QColor& renk, const QString& baslik, const QString& ikon, const QString& mesaj,

@@ -6,31 +6,17 @@
 #include "ayar/dil/DilGenel.h"
 #include "widget/BildirimKatmani.h"
 #include "widget/Gorunum.h"
+#include "extension/StringExtension.h"
+#include "io/ZamanHelper.h"
 #include "widget/Navigasyon.h"
-#if __has_include("widget/bildirim/Bildirim.h")
 #include "widget/bildirim/Bildirim.h"
-#define VIRELO_BILDIRIM_VAR 1
-#endif
 
 namespace {
 void baglamGerekli() {
     if (!Navigasyon::inst().baglamVar()) throw std::runtime_error("Context not implement");
 }
 
-// First letter upper case, the rest lower case.
-QString cumleninIlkHarfiniBuyut(const QString& s) {
-    if (s.isEmpty()) return s;
-    return s.left(1).toUpper() + s.mid(1).toLower();
-}
-
-void uyariGoster(const QString& mesaj) {
-#ifdef VIRELO_BILDIRIM_VAR
-    Bildirim::uyari(mesaj);
-#else
-    BildirimKatmani::inst().goster(QColor::fromRgba(0x9CF09919), DilGenel::inst().uyari, QStringLiteral("warning_amber"),
-                                   mesaj, 3000);
-#endif
-}
+void uyariGoster(const QString& mesaj) { Bildirim::uyari(mesaj); }
 
 // Opens the request and waits for its close; the request goes with the call.
 QCoro::Task<QVariant> acVeBekle(DialogIstek* d) {
@@ -54,16 +40,7 @@ QCoro::Task<bool> onayGoster(OnayParam p, QString detayEkMetin) {
 }
 }  // namespace
 
-qint64 SureData::getSaniye() const {
-    switch (tur) {
-    case 2: return qint64(miktar) * 60;
-    case 3: return qint64(miktar) * 3600;
-    case 4: return qint64(miktar) * 86400;
-    case 5: return qint64(miktar) * 2592000;
-    case 6: return qint64(miktar) * 31104000;
-    default: return miktar;
-    }
-}
+qint64 SureData::getSaniye() const { return ZamanHelper::getSaniyeFromSure(miktar, tur); }
 
 // ---- confirmation ----
 
@@ -179,7 +156,7 @@ void SureDialogIstek::iptalBasildi() {
 void SureDialogIstek::tamamBasildi() {
     const DilGenel& d = DilGenel::inst();
     if (!_miktar) {
-        uyariGoster(cumleninIlkHarfiniBuyut(d.itemBelirlemedinizMetni(d.sure)));
+        uyariGoster(StringExtension::cumleninIlkHarfiniBuyut(d.itemBelirlemedinizMetni(d.sure)));
         return;
     }
     if (*_miktar > 60) {

@@ -1,0 +1,4 @@
+import QtQuick
+import "qrc:/arayuz/widget/qml"
+
+KarsilamaWidget {}
