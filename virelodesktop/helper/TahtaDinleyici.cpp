@@ -1,6 +1,5 @@
 #include "helper/TahtaDinleyici.h"
 
-#include <QNetworkInformation>
 #include <QTimer>
 #include <limits>
 
@@ -8,6 +7,7 @@
 #include "core/Gorev.h"
 #include "helper/OturumHelper.h"
 #include "helper/TahtaYonetimHelper.h"
+#include "io/InternetHelper.h"
 #include "io/LogHelper.h"
 #include "io/Saat.h"
 #include "io/SesSeviyesi.h"
@@ -30,44 +30,6 @@ qint64& sonHataZamani() {
     static qint64 t = 0;
     return t;
 }
-
-// The platform monitor: one QNetworkInformation for the process.
-class SistemBaglantiIzleyici : public QObject, public BaglantiIzleyici {
-public:
-    SistemBaglantiIzleyici() {
-        if (!QNetworkInformation::instance()) QNetworkInformation::loadDefaultBackend();
-        if (auto* n = QNetworkInformation::instance())
-            connect(n, &QNetworkInformation::reachabilityChanged, this, [this] { _herkeseBildir(); });
-    }
-    int abone(RaporFn rapor, HataFn hata) override {
-        const int id = ++_son;
-        _aboneler[id] = {std::move(rapor), std::move(hata)};
-        QTimer::singleShot(0, this, [this, id] {
-            auto it = _aboneler.find(id);
-            if (it != _aboneler.end()) it->second.first(_cevrimici());
-        });
-        return id;
-    }
-    QCoro::Task<> iptal(int abonelik) override {
-        _aboneler.erase(abonelik);
-        co_return;
-    }
-    QCoro::Task<bool> internetVar() override { co_return _cevrimici(); }
-
-private:
-    static bool _cevrimici() {
-        // Without a backend nothing can be told; the database client finds out itself.
-        auto* n = QNetworkInformation::instance();
-        return !n || n->reachability() != QNetworkInformation::Reachability::Disconnected;
-    }
-    void _herkeseBildir() {
-        const bool c = _cevrimici();
-        auto kopya = _aboneler;
-        for (auto& [id, f] : kopya) f.first(c);
-    }
-    std::map<int, std::pair<RaporFn, HataFn>> _aboneler;
-    int _son = 0;
-};
 
 // The running board: the session's records, the board-state rule, the screens.
 class TahtaOrtami : public TahtaDinleyiciOrtam {
@@ -102,41 +64,6 @@ void TahtaDinleyici::tahtayaBagla() {
     TahtaYonetimHelper::setTahtaDinleyici(std::make_shared<TahtaDinleyici>(tahtaOrtami()));
 }
 
-// --- connectivity monitors -------------------------------------------------------
-
-std::shared_ptr<BaglantiIzleyici> BaglantiIzleyici::sistem() {
-    static std::shared_ptr<SistemBaglantiIzleyici> s = std::make_shared<SistemBaglantiIzleyici>();
-    return s;
-}
-
-int ElleBaglantiIzleyici::abone(RaporFn rapor, HataFn hata) {
-    const int id = ++_son;
-    _aboneler[id] = {std::move(rapor), std::move(hata)};
-    const bool durum = cevrimici;
-    QTimer::singleShot(0, [this, id, durum] {
-        auto it = _aboneler.find(id);
-        if (it != _aboneler.end()) it->second.first(durum);
-    });
-    return id;
-}
-
-QCoro::Task<> ElleBaglantiIzleyici::iptal(int abonelik) {
-    _aboneler.erase(abonelik);
-    co_return;
-}
-
-void ElleBaglantiIzleyici::bildir(bool durum) {
-    cevrimici = durum;
-    auto kopya = _aboneler;
-    for (auto& [id, f] : kopya) f.first(durum);
-}
-
-void ElleBaglantiIzleyici::hataBildir(const QString& hata) {
-    auto kopya = _aboneler;
-    for (auto& [id, f] : kopya)
-        if (f.second) f.second(hata);
-}
-
 // --- the listener ----------------------------------------------------------------
 
 const QStringList& TahtaDinleyici::abonelikAdlari() {
@@ -146,12 +73,11 @@ const QStringList& TahtaDinleyici::abonelikAdlari() {
     return adlar;
 }
 
-TahtaDinleyici::TahtaDinleyici(std::shared_ptr<TahtaDinleyiciOrtam> ortam, std::shared_ptr<BaglantiIzleyici> baglanti,
-                               QObject* parent)
-    : QObject(parent), _ortam(std::move(ortam)), _baglanti(std::move(baglanti)) {}
+TahtaDinleyici::TahtaDinleyici(std::shared_ptr<TahtaDinleyiciOrtam> ortam, QObject* parent)
+    : QObject(parent), _ortam(std::move(ortam)) {}
 
 TahtaDinleyici::~TahtaDinleyici() {
-    if (_baglantiAboneligi) gorev::baslat(_baglanti->iptal(*_baglantiAboneligi), "TahtaDinleyici->~TahtaDinleyici");
+    QObject::disconnect(_baglantiAboneligi);
     if (_veritabaniKok) _veritabaniKok->disconnect(this);
 }
 
@@ -219,19 +145,15 @@ QCoro::Task<> TahtaDinleyici::init() {
     if (!self) co_return;
     if (!gecerli) firebaseHatasiniIsle();
 
-    if (_baglantiAboneligi) {
-        const int eski = *_baglantiAboneligi;
-        _baglantiAboneligi.reset();
-        co_await _baglanti->iptal(eski);
-        if (!self) co_return;
-    }
-    _baglantiAboneligi = _baglanti->abone(
-        [self](bool cevrimici) {
-            if (self) gorev::baslat(self->_baglantiRaporu(cevrimici), QStringLiteral("TahtaDinleyici->init"));
-        },
-        [self](const QString& hata) {
-            if (self) self->_hata(hata, QStringLiteral("TahtaDinleyici->init"));
-        });
+    QObject::disconnect(_baglantiAboneligi);
+    // The monitor's present state first, then every change.
+    BaglantiIzleyici* izleyici = &InternetHelper::baglantiIzleyici();
+    _baglantiAboneligi = connect(izleyici, &BaglantiIzleyici::degisti, this, [this](bool cevrimici) {
+        gorev::baslat(_baglantiRaporu(cevrimici), QStringLiteral("TahtaDinleyici->init"));
+    });
+    QTimer::singleShot(0, this, [this, izleyici, no = ++_aboneNo] {
+        if (no == _aboneNo) gorev::baslat(_baglantiRaporu(izleyici->baglantiVar()), QStringLiteral("TahtaDinleyici->init"));
+    });
 }
 
 QCoro::Task<> TahtaDinleyici::_baglantiRaporu(bool) {
@@ -239,7 +161,7 @@ QCoro::Task<> TahtaDinleyici::_baglantiRaporu(bool) {
     // A later report decides: an online report still signing in when the
     // network goes must not subscribe after the offline one.
     const int no = ++_raporNo;
-    const bool var = co_await _baglanti->internetVar();
+    const bool var = co_await InternetHelper::internetVar();
     if (!self || no != _raporNo) co_return;
     if (var) {
         co_await isFirebaseOturumuGecerli();

@@ -18,42 +18,11 @@
 #include "helper/TahtaDurumDto.h"
 #include "io/bildirim/BildirimDto.h"
 
+class BaglantiIzleyici;
 class FirebaseKimlik;
 class FirebaseVeritabani;
 class OkulEntity;
 class TahtaEntity;
-
-// The connectivity monitor: reports the present state at once and every change after it.
-class BaglantiIzleyici {
-public:
-    using RaporFn = std::function<void(bool cevrimici)>;
-    using HataFn = std::function<void(const QString& hata)>;
-    virtual ~BaglantiIzleyici() = default;
-    virtual int abone(RaporFn rapor, HataFn hata) = 0;
-    virtual QCoro::Task<> iptal(int abonelik) = 0;
-    // The network check: false when no connection of any kind is reported.
-    virtual QCoro::Task<bool> internetVar() = 0;
-
-    // The platform's monitor (QNetworkInformation; online when it has no backend).
-    static std::shared_ptr<BaglantiIzleyici> sistem();
-};
-
-// For tests: reports what the test says.
-class ElleBaglantiIzleyici : public BaglantiIzleyici {
-public:
-    int abone(RaporFn rapor, HataFn hata) override;
-    QCoro::Task<> iptal(int abonelik) override;
-    QCoro::Task<bool> internetVar() override { co_return cevrimici; }
-    // Sets the state and reports it to every subscriber.
-    void bildir(bool durum);
-    void hataBildir(const QString& hata);
-    int aboneSayisi() const { return int(_aboneler.size()); }
-    bool cevrimici = true;
-
-private:
-    std::map<int, std::pair<RaporFn, HataFn>> _aboneler;
-    int _son = 0;
-};
 
 // What the listener needs from the board: the session and the board's reactions.
 class TahtaDinleyiciOrtam {
@@ -87,9 +56,8 @@ public:
     // The board side of the running program: session, board state, screens, commands.
     static std::shared_ptr<TahtaDinleyiciOrtam> tahtaOrtami();
 
-    explicit TahtaDinleyici(std::shared_ptr<TahtaDinleyiciOrtam> ortam,
-                            std::shared_ptr<BaglantiIzleyici> baglanti = BaglantiIzleyici::sistem(),
-                            QObject* parent = nullptr);
+    // Follows the program's connectivity monitor (InternetHelper).
+    explicit TahtaDinleyici(std::shared_ptr<TahtaDinleyiciOrtam> ortam, QObject* parent = nullptr);
     ~TahtaDinleyici() override;
 
     QCoro::Task<> init() override;
@@ -134,12 +102,12 @@ private:
     void _hata(const QString& mesaj, const QString& konum, bool bildir = true);
 
     std::shared_ptr<TahtaDinleyiciOrtam> _ortam;
-    std::shared_ptr<BaglantiIzleyici> _baglanti;
     std::unique_ptr<FirebaseKimlik> _kimlik;
     std::unique_ptr<FirebaseVeritabani> _veritabaniKok;
-    std::optional<int> _baglantiAboneligi;
+    QMetaObject::Connection _baglantiAboneligi;
     std::map<QString, int> _abonelikler;  // name -> client subscription
     bool _dinleniyor = false;
     int _raporNo = 0;
+    int _aboneNo = 0;
     QString _kopuncaYolu;
 };

@@ -15,6 +15,7 @@
 #include "ayar/GenelAyar.h"
 #include "ayar/KurulumAyar.h"
 #include "helper/TahtaDinleyici.h"
+#include "io/InternetHelper.h"
 #include "io/LogHelper.h"
 #include "io/SesHelper.h"
 #include "io/SesSeviyesi.h"
@@ -121,7 +122,8 @@ protected:
         ortam->ayarla(okulId, tahtaId);
         ortam->kabuk = kabuk;
         ortam->komutDegeri = [this] { return rtdb().deger(tahta("c")); };
-        baglanti = std::make_shared<ElleBaglantiIzleyici>();
+        baglanti = std::make_shared<ElleBaglantiIzleyici>(true);
+        InternetHelper::setBaglantiIzleyici(baglanti);
         QObject::connect(&BildirimKanal::inst(), &BildirimKanal::bildirimGosterildi, &baglam,
                          [this](QColor, QString, QString, QString mesaj, int) { notlar << mesaj; });
     }
@@ -131,6 +133,7 @@ protected:
         test::olaylariIsle(20);
         SesSeviyesi::setInst(nullptr);
         SesHelper::setCalici(nullptr);
+        InternetHelper::setBaglantiIzleyici(nullptr);
         GenelAyar::inst().testIcinSifirla();
         GenelKutuServis::testIcinSifirla();
         KurulumAyar::testIcinAyarla(KurulumAyar::testDegerleri());
@@ -146,10 +149,16 @@ protected:
 
     // Starts the listener and waits until it is subscribed and present.
     void baslat() {
-        dinleyici = std::make_unique<TahtaDinleyici>(ortam, baglanti);
+        dinleyici = std::make_unique<TahtaDinleyici>(ortam);
         test::bekle(dinleyici->init());
         ASSERT_TRUE(test::bekleKi([&] { return dinleyici->acikAbonelikSayisi() == 8 && abonelikSayisi() == 8; }));
         ASSERT_TRUE(test::bekleKi([&] { return rtdb().deger(tahta("a/c")) == Json(1); }));
+    }
+
+    // A report of the connectivity monitor, also when the state stays the same.
+    void bildir(bool cevrimici) {
+        if (baglanti->baglantiVar() == cevrimici) emit baglanti->degisti(cevrimici);
+        else baglanti->ayarla(cevrimici);
     }
 
     int abonelikSayisi() {

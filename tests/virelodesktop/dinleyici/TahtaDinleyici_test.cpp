@@ -26,8 +26,8 @@ TEST_F(TahtaDinleyiciTest, SubscribesTheEightChildrenInOrderAndMarksThePresence)
 TEST_F(TahtaDinleyiciTest, RenewalsNeverSubscribeAChildTwice) {
     baslat();
     // Two online reports in a row, then offline and online fifty times.
-    baglanti->bildir(true);
-    baglanti->bildir(true);
+    bildir(true);
+    bildir(true);
     ASSERT_TRUE(test::bekleKi([&] { return rtdb().alinanlar().filter(QRegularExpression("^q ")).size() >= 16; }));
     test::olaylariIsle(100);
     EXPECT_EQ(dinleyici->acikAbonelikSayisi(), 8);
@@ -35,9 +35,9 @@ TEST_F(TahtaDinleyiciTest, RenewalsNeverSubscribeAChildTwice) {
     for (const QString& y : yollar()) EXPECT_EQ(rtdb().dinlemeSayisi(y), 1) << y.toStdString();
 
     for (int k = 0; k < 50; ++k) {
-        baglanti->bildir(false);
+        bildir(false);
         ASSERT_TRUE(test::bekleKi([&] { return dinleyici->acikAbonelikSayisi() == 0; })) << k;
-        baglanti->bildir(true);
+        bildir(true);
         ASSERT_TRUE(test::bekleKi([&] { return dinleyici->acikAbonelikSayisi() == 8; })) << k;
     }
     ASSERT_TRUE(test::bekleKi([&] { return abonelikSayisi() == 8; }));
@@ -47,7 +47,7 @@ TEST_F(TahtaDinleyiciTest, RenewalsNeverSubscribeAChildTwice) {
     EXPECT_EQ(rtdb().deger(tahta("a/c")), Json(1));
 
     // Offline drops every subscription at the server too.
-    baglanti->bildir(false);
+    bildir(false);
     EXPECT_TRUE(test::bekleKi([&] { return abonelikSayisi() == 0; }));
 }
 
@@ -145,12 +145,12 @@ TEST_F(TahtaDinleyiciTest, ARestartWaitsForItsResetAndIsDroppedWhenTheResetNever
 
 TEST_F(TahtaDinleyiciTest, ACommandWrittenWhileOfflineRunsWhenTheBoardIsBack) {
     baslat();
-    baglanti->bildir(false);
+    bildir(false);
     ASSERT_TRUE(test::bekleKi([&] { return abonelikSayisi() == 0; }));
     rtdb().yaz(tahta("c"), 2);
     test::olaylariIsle(100);
     EXPECT_TRUE(ortam->komutlar.isEmpty());
-    baglanti->bildir(true);
+    bildir(true);
     ASSERT_TRUE(test::bekleKi([&] { return ortam->komutlar == QStringList{"yenidenBaslat"}; }));
     EXPECT_EQ(kabuk->calistirilanlar, QStringList{"shutdown -r now"});
     EXPECT_EQ(rtdb().deger(tahta("c")), Json(0));
@@ -253,7 +253,7 @@ TEST_F(TahtaDinleyiciTest, StampsLaterThanTheLastFullSyncStartTheirPartialSync) 
 TEST_F(TahtaDinleyiciTest, ASubscriptionRefusedByTheServerIsLoggedByName) {
     // Another school's board: every listen is refused by the rules.
     ortam->_tahta->d = 43;
-    dinleyici = std::make_unique<TahtaDinleyici>(ortam, baglanti);
+    dinleyici = std::make_unique<TahtaDinleyici>(ortam);
     test::bekle(dinleyici->init());
     ASSERT_TRUE(test::bekleKi([&] { return loglar().filter("TahtaDinleyici->dinlemeyeBasla->").size() == 8; }))
         << loglar().join('\n').toStdString();
@@ -267,12 +267,12 @@ TEST_F(TahtaDinleyiciTest, TheSignInCheck) {
         const char* ad;
         QString talep;  // the claim the service puts in; "-" no token at all
         bool gecerli;
-        int tokenSayisi;  // issued over init's check and one more check
+        int tokenSayisi;  // issued over init's check, the first report's and one more
         QString log;
     };
     const std::vector<Durum> durumlar = {
         {"own school", "42", true, 1, {}},
-        {"another school", "99", false, 2 * TahtaDinleyici::girisDenemeSiniri,
+        {"another school", "99", false, 3 * TahtaDinleyici::girisDenemeSiniri,
          "Virelo management school session is invalid"},
         {"no claim", "", false, 1, "Virelo management school session is invalid"},
         {"no token", "-", false, 0, "Failed to generate login token on server"},
@@ -282,10 +282,10 @@ TEST_F(TahtaDinleyiciTest, TheSignInCheck) {
         veritabani.setTokenVerme(d.talep != "-");
         veritabani.setOkulTalebi(okulId, d.talep == "-" ? QString() : d.talep);
         const int once = veritabani.verilenTokenSayisi();
-        auto cevrimdisi = std::make_shared<ElleBaglantiIzleyici>();
-        cevrimdisi->cevrimici = false;  // no renewal and its own check
-        TahtaDinleyici t(ortam, cevrimdisi);
+        TahtaDinleyici t(ortam);
         test::bekle(t.init());
+        // The monitor's first report checks again before it subscribes.
+        ASSERT_TRUE(test::bekleKi([&] { return t.acikAbonelikSayisi() == 8; }));
         EXPECT_EQ(test::bekle(t.isFirebaseOturumuGecerli()), d.gecerli);
         // Signed out after each wrong school, so each check asks again.
         EXPECT_EQ(veritabani.verilenTokenSayisi() - once, d.tokenSayisi);
@@ -297,11 +297,10 @@ TEST_F(TahtaDinleyiciTest, TheSignInCheck) {
 
 TEST_F(TahtaDinleyiciTest, WithoutASessionNothingStarts) {
     ortam->oturum = false;
-    dinleyici = std::make_unique<TahtaDinleyici>(ortam, baglanti);
+    dinleyici = std::make_unique<TahtaDinleyici>(ortam);
     test::bekle(dinleyici->init());
     test::olaylariIsle(100);
     EXPECT_FALSE(dinleyici->basladi());
-    EXPECT_EQ(baglanti->aboneSayisi(), 0);
     EXPECT_EQ(rtdb().istemciSayisi(), 0);
     dinleyici->setTahtaDurum(TahtaDurumDto{1, 2, 3, 4, 5});  // skipped, no client
     test::olaylariIsle(50);
@@ -313,17 +312,19 @@ TEST_F(TahtaDinleyiciTest, ASecondInitKeepsTheClientAndOneMonitorSubscription) {
     FirebaseVeritabani* db = dinleyici->veritabani();
     test::bekle(dinleyici->init());
     EXPECT_EQ(dinleyici->veritabani(), db);
-    EXPECT_EQ(baglanti->aboneSayisi(), 1);
+    // The new subscription reports the present state: one renewal.
+    ASSERT_TRUE(test::bekleKi([&] { return dinlemeler().size() == 16; }));
+    test::olaylariIsle(200);
+    EXPECT_EQ(dinlemeler().size(), 16);
+    // One monitor subscription: a report renews the subscriptions once.
+    rtdb().alinanlariTemizle();
+    bildir(true);
+    ASSERT_TRUE(test::bekleKi([&] { return dinlemeler().size() == 8; }));
+    test::olaylariIsle(200);
+    EXPECT_EQ(dinlemeler().size(), 8);
     ASSERT_TRUE(test::bekleKi([&] { return dinleyici->acikAbonelikSayisi() == 8; }));
     test::olaylariIsle(100);
     EXPECT_EQ(abonelikSayisi(), 8);
-}
-
-TEST_F(TahtaDinleyiciTest, AMonitorErrorIsLoggedWithTheNotice) {
-    baslat();
-    baglanti->hataBildir("monitor gone");
-    EXPECT_FALSE(loglar().filter("TahtaDinleyici->init: monitor gone").isEmpty());
-    EXPECT_EQ(notlar.size(), 1);
 }
 
 TEST(TahtaDinleyiciHata, TheErrorNoticeIsThrottled) {
