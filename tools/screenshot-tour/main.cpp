@@ -84,7 +84,9 @@ int main(int argc, char** argv) {
         Navigasyon::inst().tumunuDegistir({"liste", QUrl("qrc:/tur/qml/TurListeEkrani.qml"), {}, c});
         bekle(50);
         c->onReady();
-        bekle(400);
+        // Every row in and its growth animation over.
+        for (int i = 0; i < 200 && c->kayitSayisi() < c->hepsi.size(); ++i) bekle(10);
+        bekle(250);
     };
     auto yaz = [](const char* metin) {
         for (const char* k = metin; *k; ++k) QTest::keyClick(AnaUygulama::inst().pencere(), *k);

@@ -62,6 +62,7 @@ Item {
                                 color: Gorunum.koyu ? "white" : "#555555"
                             }
                             Label {
+                                horizontalAlignment: Text.AlignLeft
                                 text: satir.modelData.baslik
                                 wrapMode: Text.Wrap
                                 Layout.fillWidth: true
@@ -89,6 +90,7 @@ Item {
                 anchors.leftMargin: 16
                 anchors.rightMargin: 4
                 Label {
+                    horizontalAlignment: Text.AlignLeft
                     text: kok.istek ? kok.istek.baslik : ""
                     color: "white"
                     font.pixelSize: 18 * Gorunum.olcek

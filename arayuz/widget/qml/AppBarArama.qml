@@ -46,6 +46,7 @@ Item {
                 visible: kok.solDugme !== null
             }
             Label {
+                horizontalAlignment: Text.AlignLeft
                 text: kok.baslik
                 color: "white"
                 font.pixelSize: 18 * Gorunum.olcek
@@ -94,6 +95,7 @@ Item {
                 topPadding: 0
                 bottomPadding: 0
                 verticalAlignment: TextInput.AlignVCenter
+                horizontalAlignment: TextInput.AlignLeft
                 background: Rectangle { color: arama.color; radius: 4 }
                 onActiveFocusChanged: if (activeFocus) durum.bildir()
             }

@@ -33,7 +33,8 @@ Item {
             spacing: 0
             RowLayout {
                 Layout.fillWidth: true
-                Layout.preferredHeight: 56
+                // With tabs the 78.4 split as 42.4 for the bar and 36 for the tabs.
+                Layout.preferredHeight: kok.sekmeler ? kok.height - 36 : kok.height
                 Layout.leftMargin: 4
                 Layout.rightMargin: 4
                 Loader { sourceComponent: kok.solDugme; visible: kok.solDugme !== null }
@@ -49,7 +50,7 @@ Item {
             }
             Loader {
                 Layout.fillWidth: true
-                Layout.fillHeight: true
+                Layout.preferredHeight: 36
                 sourceComponent: kok.sekmeler
                 visible: kok.sekmeler !== null
             }
@@ -59,6 +60,7 @@ Item {
     Component {
         id: varsayilanBaslik
         Label {
+            horizontalAlignment: Text.AlignLeft
             text: kok.baslik
             color: "white"
             font.pixelSize: 18 * Gorunum.olcek

@@ -40,6 +40,7 @@ Item {
                 spacing: 2
                 Layout.fillWidth: true
                 Label {
+                    horizontalAlignment: Text.AlignLeft
                     text: Bildirimler.baslik
                     color: "white"
                     font.weight: Font.Bold
@@ -48,6 +49,7 @@ Item {
                     wrapMode: Text.Wrap
                 }
                 Label {
+                    horizontalAlignment: Text.AlignLeft
                     text: Bildirimler.mesaj
                     color: "white"
                     Layout.fillWidth: true

@@ -26,6 +26,7 @@ Item {
             width: parent.width
             spacing: 0
             Label {
+                horizontalAlignment: Text.AlignLeft
                 text: kok.baslik
                 color: Material.accent
                 font.weight: Font.Medium

@@ -34,6 +34,7 @@ Item {
             anchors.fill: parent
             spacing: 16
             Label {
+                horizontalAlignment: Text.AlignLeft
                 visible: kok.baslikVar
                 text: kok.baslik
                 font.pixelSize: 20 * Gorunum.olcek

@@ -26,6 +26,7 @@ DialogCerceve {
         }
     }
     Label {
+        horizontalAlignment: Text.AlignLeft
         visible: kok.istek && kok.istek.detayEkMetin !== ""
         text: kok.istek ? kok.istek.detayEkMetin : ""
         wrapMode: Text.Wrap

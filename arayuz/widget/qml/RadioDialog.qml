@@ -11,33 +11,42 @@ DialogCerceve {
 
     Repeater {
         model: kok.istek ? kok.istek.satirlar : []
-        delegate: RadioDelegate {
+        delegate: ItemDelegate {
             id: satir
             required property var modelData
             required property int index
             Layout.fillWidth: true
-            checked: modelData.secili
+            highlighted: modelData.secili
             // The choice is the controller's; the row only reports the tap.
-            checkable: false
             onClicked: kok.istek.satirTiklandi(index)
-            contentItem: ColumnLayout {
-                spacing: 2
-                Label {
-                    text: satir.modelData.baslik
-                    wrapMode: Text.Wrap
-                    Layout.fillWidth: true
-                    leftPadding: satir.mirrored ? satir.indicator.width + satir.spacing : 0
-                    rightPadding: satir.mirrored ? 0 : satir.indicator.width + satir.spacing
+            contentItem: RowLayout {
+                spacing: 16
+                RadioButton {
+                    checked: satir.modelData.secili
+                    checkable: false
+                    padding: 0
+                    onClicked: kok.istek.satirTiklandi(satir.index)
+                    Layout.alignment: Qt.AlignVCenter
+                    Material.accent: Gorunum.koyu ? "#7FC4D8" : Gorunum.birincilRenk
                 }
-                Label {
-                    visible: satir.modelData.altBaslik !== undefined
-                    text: satir.modelData.altBaslik !== undefined ? satir.modelData.altBaslik : ""
-                    opacity: 0.7
-                    font.pixelSize: 12 * Gorunum.olcek
-                    wrapMode: Text.Wrap
+                ColumnLayout {
+                    spacing: 2
                     Layout.fillWidth: true
-                    leftPadding: satir.mirrored ? satir.indicator.width + satir.spacing : 0
-                    rightPadding: satir.mirrored ? 0 : satir.indicator.width + satir.spacing
+                    Label {
+                        text: satir.modelData.baslik
+                        horizontalAlignment: Text.AlignLeft
+                        wrapMode: Text.Wrap
+                        Layout.fillWidth: true
+                    }
+                    Label {
+                        visible: satir.modelData.altBaslik !== undefined
+                        text: satir.modelData.altBaslik !== undefined ? satir.modelData.altBaslik : ""
+                        horizontalAlignment: Text.AlignLeft
+                        opacity: 0.7
+                        font.pixelSize: 12 * Gorunum.olcek
+                        wrapMode: Text.Wrap
+                        Layout.fillWidth: true
+                    }
                 }
             }
         }

@@ -19,6 +19,7 @@ DialogCerceve {
         spacing: 4
         Layout.fillWidth: true
         Label {
+            horizontalAlignment: Text.AlignLeft
             id: etiketYazi
             font.pixelSize: 12 * Gorunum.olcek
             opacity: 0.8

@@ -18,6 +18,7 @@ Page {
             delegate: Label {
                 required property var modelData
                 text: modelData
+                horizontalAlignment: Text.AlignLeft
                 font.pixelSize: 17 * Gorunum.olcek
                 elide: Text.ElideRight
                 Layout.fillWidth: true

@@ -19,9 +19,26 @@ Page {
         ]
         sekmeler: Component {
             TabBar {
+                id: sekme
+                height: 36
+                Material.accent: "white"
                 background: Item {}
-                TabButton { text: Metin.uygulama.mesajlar; Material.foreground: "white" }
-                TabButton { text: Metin.uygulama.linkler; Material.foreground: Qt.rgba(1, 1, 1, 0.38) }
+                Repeater {
+                    model: [Metin.uygulama.mesajlar, Metin.uygulama.linkler]
+                    delegate: TabButton {
+                        id: tb
+                        required property var modelData
+                        required property int index
+                        height: 36
+                        contentItem: Label {
+                            text: tb.modelData
+                            font.weight: Font.Medium
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                            color: sekme.currentIndex === tb.index ? "white" : Qt.rgba(1, 1, 1, 0.38)
+                        }
+                    }
+                }
             }
         }
     }
@@ -37,12 +54,12 @@ Page {
             Cerceve {
                 baslik: Metin.genel.tema
                 Layout.fillWidth: true
-                Label { text: Metin.genel.parlak + " / " + Metin.genel.koyu; padding: 12; Layout.fillWidth: true; wrapMode: Text.Wrap }
+                Label { text: Metin.genel.parlak + " / " + Metin.genel.koyu; padding: 12; Layout.fillWidth: true; wrapMode: Text.Wrap; horizontalAlignment: Text.AlignLeft }
             }
             Cerceve {
                 baslik: Metin.genel.metinOlcekleme
                 Layout.fillWidth: true
-                Label { text: Metin.genel.kucuk + ", " + Metin.genel.normal + ", " + Metin.genel.buyuk; padding: 12; Layout.fillWidth: true; wrapMode: Text.Wrap }
+                Label { text: Metin.genel.kucuk + ", " + Metin.genel.normal + ", " + Metin.genel.buyuk; padding: 12; Layout.fillWidth: true; wrapMode: Text.Wrap; horizontalAlignment: Text.AlignLeft }
             }
             Repeater {
                 model: [Metin.uygulama.cihaziKapat, Metin.uygulama.cihaziYenidenBaslat, Metin.uygulama.sifreIleAc]
@@ -50,7 +67,7 @@ Page {
                     id: r
                     required property var modelData
                     Layout.fillWidth: true
-                    Label { text: r.modelData; padding: 14; width: parent.width; elide: Text.ElideRight }
+                    Label { text: r.modelData; padding: 14; width: parent.width; elide: Text.ElideRight; horizontalAlignment: Text.AlignLeft }
                 }
             }
             Item { Layout.fillHeight: true }

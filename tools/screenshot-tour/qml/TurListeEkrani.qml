@@ -39,12 +39,13 @@ Page {
                     height: Math.max(48, yazi.implicitHeight + 20)
                     Ikon {
                         ad: "language"
-                        color: Gorunum.birincilRenk
+                        color: Gorunum.koyu ? "#7FC4D8" : Gorunum.birincilRenk
                         Layout.leftMargin: 14
                     }
                     Label {
                         id: yazi
                         text: satirKutusu.kayit || ""
+                        horizontalAlignment: Text.AlignLeft
                         Layout.fillWidth: true
                         elide: Text.ElideRight
                     }

@@ -10,7 +10,7 @@ Q.Item {
     readonly property var kartRengi: V.Gorunum.koyu ? "#1E1E1E" : "white"
     readonly property var kenarRengi: V.Gorunum.koyu ? "#3A5A66" : "#C9DCE2"
 
-    implicitHeight: govde.childrenRect.height + (modern ? 8 : 5)
+    implicitHeight: govde.implicitHeight + 2 + (modern ? 8 : 5)
     width: parent ? parent.width : 0
 
     // Modern: a card with radius 14, a border and a soft shadow of the same colour.
@@ -35,9 +35,11 @@ Q.Item {
         border.width: 1
         border.color: kok.modern ? kok.kenarRengi : Qt.rgba(0.5, 0.5, 0.5, 0.8)
     }
-    Q.Item {
+    // The row the caller builds; children take the frame's width.
+    Q.Column {
         id: govde
-        anchors.fill: kart
-        anchors.margins: 1
+        x: kart.x + 1
+        y: kart.y + 1
+        width: kart.width - 2
     }
 }
