@@ -65,7 +65,7 @@ QMap<QString, QString> KurulumAyar::testDegerleri() {
         {"contact/tiktok", "https://clips.example.invalid/virelo"},
         {"contact/linkedin", "https://work.example.invalid/virelo"},
         {"database/url", "http://127.0.0.1:1?ns=demo-virelo"},
-        {"database/api_key", "demo-api-key-000000000000000000000000000"},
+        {"database/api_key", "demo-api-key-00000000000000000000000000"},
         {"database/app_id", "demo-app"},
         {"database/sender_id", "0"},
         {"database/project_id", "demo-virelo"},

@@ -13,5 +13,7 @@ if ! command -v npm >/dev/null; then
   exit 0
 fi
 export FIREBASE_CLI_DISABLE_UPDATE_CHECK=1
-npm ci --no-audit --no-fund --loglevel=error
+# No install scripts: none of the peers needs one here, and re2 would build
+# natively for minutes (its prebuilt download is out of reach).
+npm ci --ignore-scripts --no-audit --no-fund --loglevel=error
 echo "$istenen" > "$damga"

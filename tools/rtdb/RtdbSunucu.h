@@ -67,6 +67,9 @@ public:
     // path may carry the service host as its first part, as the emulators do.
     std::optional<HttpYanit> kimlikIstegi(const QString& yol, const QUrlQuery& sorgu, const QByteArray& govde);
     // Routes the identity endpoints of a QHttpServer here and takes its websockets.
+    // (Qt 6.4 upgrades a request only when a route takes its path and answers
+    // nothing; this adds such a route for "/.ws". A host that hands sockets to
+    // soketEkle itself needs the same.)
     void httpSunucusunaBagla(QHttpServer& sunucu);
 
     // --- data, from the server side (listeners are told) ---

@@ -473,7 +473,12 @@ void FirebaseVeritabani::_yanitIsle(int r, const Json& b) {
         }
     } else if (a == "auth") {
         if (istek == _yetkiIstegi) _yetkiIstegi.reset();
-        if (!tamam) emit yetkiHatasi(durum);
+        if (!tamam) {
+            emit yetkiHatasi(durum);
+            // A token that ran out while offline: a fresh one follows (and its auth).
+            if (durum == "expired_token" && _kimlik && _kimlik->girisYapildi())
+                gorev::baslat(_kimlik->idToken(true), "FirebaseVeritabani->_yanitIsle");
+        }
     } else if (a == "o" || a == "om" || a == "oc") {
         auto k = std::find_if(_kopunca.begin(), _kopunca.end(), [&](const KopuncaKayit& x) { return x.istek == istek; });
         if (k != _kopunca.end()) {

@@ -59,7 +59,8 @@ inline bool portAcik(quint16 port) {
 
 inline QString peersKlasoru() { return QStringLiteral(RTDB_PEERS_DIR); }
 inline bool peersKurulu() {
-    return QFile::exists(peersKlasoru() + "/node_modules/firebase-server/package.json") &&
+    return QFile::exists(peersKlasoru() + "/node_modules/firebase/package.json") &&
+           QFile::exists(peersKlasoru() + "/node_modules/firebase-server/package.json") &&
            QFile::exists(peersKlasoru() + "/node_modules/firebase-tools/package.json");
 }
 #define RTDB_PEERS_GEREKLI()                                                                            \
