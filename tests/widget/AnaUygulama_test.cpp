@@ -8,6 +8,7 @@
 #include "ayar/dil/DilGenel.h"
 #include "core/Gorev.h"
 #include "widget/AnaUygulama.h"
+#include "widget/ArayuzMetin.h"
 #include "widget/BildirimKatmani.h"
 #include "widget/Gorunum.h"
 #include "widget/WidgetYardim.h"
@@ -155,6 +156,20 @@ TEST_F(AnaUygulamaTest, ARedrawKeepsTheOpenScreens) {
     EXPECT_EQ(Navigasyon::inst().derinlik(), 2);
     EXPECT_GT(renkSayisi(koyu), 4) << "not a blank window";
     Gorunum::inst().testIcinAyarla(std::nullopt);
+    EXPECT_TRUE(uyarilar().isEmpty()) << uyarilar().join("\n").toStdString();
+}
+
+TEST_F(AnaUygulamaTest, NoLoadableLanguageFileStillDrawsTheWindow) {
+    QTemporaryDir bos;
+    const QString eski = DilBase::kokKlasor();
+    DilBase::setKokKlasor(bos.path());
+    EXPECT_FALSE(test::bekle(DilGenel::inst().diliYukleFromLocale(DilEtiketi{"de", {}, {}})));
+    DilBase::setKokKlasor(eski);
+    ArayuzMetin::inst().yenile();
+    Navigasyon::inst().tumunuDegistir(ekran("liste", new DemoController));
+    const QImage img = resim();
+    EXPECT_GT(renkSayisi(img), 4) << "not a blank window";
+    EXPECT_EQ(yiginDerinligi(), 1);
     EXPECT_TRUE(uyarilar().isEmpty()) << uyarilar().join("\n").toStdString();
 }
 
