@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <cstdio>
 
+#include "OkulVerisi.h"
 #include "StandinSunucu.h"
 #include "StandinVeritabani.h"
 
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     }
     try {
         standin::StandinSunucu sunucu(veri);
+        standin::okulIslemleriniTanimla(sunucu);
         standin::StandinVeritabani veritabani(sunucu);  // database and identity on the same port
         const quint16 p = sunucu.dinle(port);
         if (p == 0) {
