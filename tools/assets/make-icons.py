@@ -20,7 +20,7 @@ IKONLAR = {
     '_standart/svg/ikon/sort': '<path d="M4 7 H20"/><path d="M4 12 H14"/><path d="M4 17 H9"/>',
     '_standart/svg/ikon/warning_amber': '<path d="M12 3 L22 20 H2 Z"/><path d="M12 10 V14"/><circle cx="12" cy="17" r="0.6" fill="#000000"/>',
     '_standart/svg/menu': '<path d="M4 6 H20"/><path d="M4 12 H20"/><path d="M4 18 H20"/>',
-    '_standart/svg/youtube': '<rect x="2.5" y="5.5" width="19" height="13" rx="4"/><path d="M10 9 L15 12 L10 15 Z" fill="#000000"/>',
+    '_standart/svg/youtube': '<circle cx="12" cy="12" r="9"/><path d="M10 8.5 L15.5 12 L10 15.5 Z" fill="#000000"/>',
     'svg/cihazKapat': '<path d="M12 3 V11"/><path d="M7 5.8 A7.5 7.5 0 1 0 17 5.8"/>',
     'svg/cihaziYenidenBaslat': '<path d="M19.5 12 A7.5 7.5 0 1 1 16.5 6"/><path d="M17 2.5 V6.5 H13"/>',
     'svg/gorunur': '<path d="M2 12 C4.5 7.5 8 5.5 12 5.5 C16 5.5 19.5 7.5 22 12 C19.5 16.5 16 18.5 12 18.5 C8 18.5 4.5 16.5 2 12 Z"/><circle cx="12" cy="12" r="3"/>',
