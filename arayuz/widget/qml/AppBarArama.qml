@@ -98,6 +98,19 @@ Item {
                 horizontalAlignment: TextInput.AlignLeft
                 background: Rectangle { color: arama.color; radius: 4 }
                 onActiveFocusChanged: if (activeFocus) durum.bildir()
+                // The selection toolbar: cut, paste and select-all, no copy.
+                onPressAndHold: secimMenusu.popup()
+                TapHandler {
+                    acceptedButtons: Qt.RightButton
+                    onTapped: secimMenusu.popup()
+                }
+                Menu {
+                    id: secimMenusu
+                    objectName: "aramaSecimMenusu"
+                    MenuItem { text: qsTr("Cut"); enabled: alan.selectedText !== ""; onTriggered: { alan.cut(); durum.metin = alan.text } }
+                    MenuItem { text: qsTr("Paste"); enabled: alan.canPaste; onTriggered: { alan.paste(); durum.metin = alan.text } }
+                    MenuItem { text: qsTr("Select all"); onTriggered: alan.selectAll() }
+                }
             }
             ToolButton {
                 objectName: "aramaTemizle"
