@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
         c->onReady();
         // Every row in and its growth animation over.
         for (int i = 0; i < 200 && c->kayitSayisi() < c->hepsi.size(); ++i) bekle(10);
-        bekle(250);
+        bekle(150);
     };
     auto yaz = [](const char* metin) {
         for (const char* k = metin; *k; ++k) QTest::keyClick(AnaUygulama::inst().pencere(), *k);
@@ -191,7 +191,7 @@ int main(int argc, char** argv) {
                     TurListeController* c = nullptr;
                     listeEkrani(c);
                     s.kur(c);
-                    bekle(s.ad == "liste" ? 200 : 500);
+                    bekle(s.ad == "liste" ? 150 : 380);
                     const QImage img = pencere->grabWindow();
                     const QString yol = cikti + "/" + gorunum + "-" + s.ad + ".png";
                     if (img.save(yol)) ++yazilan;
