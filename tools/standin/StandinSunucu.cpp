@@ -181,6 +181,10 @@ quint16 StandinSunucu::dinle(quint16 port) {
     return _port;
 }
 
+void StandinSunucu::tlsKur(const QSslCertificate& sertifika, const QSslKey& anahtar) {
+    _sunucu->sslSetup(sertifika, anahtar);
+}
+
 QAbstractHttpServer* StandinSunucu::httpSunucu() const { return _sunucu.get(); }
 
 void StandinSunucu::islemTanimla(const QString& kok, const QString& uc, int s, int i, IslemIsleyici isleyici) {
@@ -198,6 +202,13 @@ void StandinSunucu::veriYukle(const QString& yol) {
     json j = jsonOku(f.readAll());
     if (!j.is_object()) throw std::runtime_error(yol.toStdString() + " is not a JSON object");
     _veri = std::move(j);
+}
+
+void StandinSunucu::askidakileriKopar() {
+    const auto askida = _askidakiler;
+    _askidakiler.clear();
+    for (const auto& s : askida)
+        if (s) s->abort();
 }
 
 void StandinSunucu::sifirla() {

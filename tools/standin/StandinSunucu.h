@@ -11,6 +11,8 @@
 #include <QMap>
 #include <QObject>
 #include <QPointer>
+#include <QSslCertificate>
+#include <QSslKey>
 #include <QString>
 #include <QTcpSocket>
 #include <functional>
@@ -92,6 +94,8 @@ public:
     // Listens on 127.0.0.1; port 0 picks a free one. Returns the port, 0 on failure.
     quint16 dinle(quint16 port = 0);
     quint16 port() const { return _port; }
+    // Serves TLS only from now on (call before dinle); tests of certificate handling.
+    void tlsKur(const QSslCertificate& sertifika, const QSslKey& anahtar);
     QString host() const { return QStringLiteral("127.0.0.1:%1").arg(_port); }
 
     // The HTTP server itself, for tools that add to the same port. A websocket
@@ -112,6 +116,7 @@ public:
     // Control calls, the same as the HTTP control API.
     void hataEkle(const Hata& h) { _hatalar.append(h); }
     void sifirla();  // faults, records, held requests and the data back to the fixture
+    void askidakileriKopar();  // closes the held connections, keeps everything else
     const QList<Istek>& istekler() const { return _istekler; }
     QList<Istek> istekler(const QString& uc) const;
     // Answers a waiting (or the next) web login with the code; m != 1 answers that code.

@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <deque>
+#include <stdexcept>
+
+#include "io/servis/cihaz/disk/LinuxUsbHelper.h"
+#include "support/TestYardim.h"
+
+namespace {
+
+// Answers lsblk with the outputs queued (the last one repeats) and records
+// every program run with its arguments.
+class SahteKabuk : public KabukCalistirici {
+public:
+    QCoro::Task<QString> calistir(QString program, QStringList argumanlar) override {
+        calistirilanlar.append(QStringList{program} + argumanlar);
+        if (program == "lsblk") {
+            if (lsblkHata) throw std::runtime_error("lsblk: not found");
+            if (cikti.size() > 1) {
+                QString c = cikti.front();
+                cikti.pop_front();
+                co_return c;
+            }
+            QString c = cikti.empty() ? QString() : cikti.front();
+            co_return c;
+        }
+        if (basarisiz.contains(program)) throw std::runtime_error((program + " failed (32)").toStdString());
+        co_return QString();
+    }
+    std::deque<QString> cikti;
+    QList<QStringList> calistirilanlar;
+    QStringList basarisiz;
+    bool lsblkHata = false;
+};
+
+// lsblk's layout: text columns left-aligned, number columns right-aligned, one blank between.
+QString sutunlar(const QString& serial, const QString& rm, const QString& ad, const QString& boyut, const QString& model) {
+    return serial.leftJustified(20) + " " + rm.rightJustified(2) + " " + ad.leftJustified(9) + " " +
+           boyut.rightJustified(13) + " " + model;
+}
+const QString kBaslik = sutunlar("SERIAL", "RM", "NAME", "SIZE", "MODEL");
+QString satir(const QString& serial, int rm, const QString& ad, const QString& boyut, const QString& model) {
+    return sutunlar(serial, QString::number(rm), ad, boyut, model);
+}
+
+class LinuxUsbHelperTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(sys.isValid());
+        for (const char* ad : {"sda", "sdb", "sdc", "nvme0n1", "vda", "zram0"}) QDir(sys.path()).mkdir(ad);
+        kabuk = std::make_shared<SahteKabuk>();
+        lister = std::make_unique<LinuxUsbHelper>(kabuk, sys.path());
+    }
+    QString tablo(const QStringList& satirlar) { return (QStringList{kBaslik} + satirlar).join('\n') + '\n'; }
+
+    QTemporaryDir sys;
+    std::shared_ptr<SahteKabuk> kabuk;
+    std::unique_ptr<LinuxUsbHelper> lister;
+};
+
+}  // namespace
+
+TEST_F(LinuxUsbHelperTest, RunsTheCommandAsAProgramWithArguments) {
+    kabuk->cikti = {tablo({})};
+    test::bekle(lister->getDiskler());
+    ASSERT_EQ(kabuk->calistirilanlar.size(), 1);
+    EXPECT_EQ(kabuk->calistirilanlar[0].join(' '), LinuxUsbHelper::kLsblkKomutu);
+    EXPECT_EQ(kabuk->calistirilanlar[0].size(), 6);  // the program and five arguments
+}
+
+TEST_F(LinuxUsbHelperTest, ReadsColumnsByTheHeaderPositions) {
+    kabuk->cikti = {tablo({
+        satir("AB12", 1, "sdb", "512", "Flash   Disk"),
+        satir("", 0, "sda", "500107862016", "Samsung SSD 860"),  // no serial
+        satir("XY99", 1, "sdc", "16008609792", ""),              // no model
+        satir("", 0, "vda", "274877906944", ""),                  // neither
+        satir("S1", 0, "nvme0n1", "12x", "Bad Size"),
+    })};
+    const auto d = test::bekle(lister->getDiskler());
+    ASSERT_EQ(d.size(), 5);
+    EXPECT_EQ(d[0], (LinuxDisk{"AB12", "sdb", 512, "Flash Disk", true}));
+    EXPECT_EQ(d[1], (LinuxDisk{"", "sda", 500107862016, "Samsung SSD 860", false}));
+    EXPECT_EQ(d[2], (LinuxDisk{"XY99", "sdc", 16008609792, "", true}));
+    EXPECT_EQ(d[3], (LinuxDisk{"", "vda", 274877906944, "", false}));
+    EXPECT_EQ(d[4].boyutBayt, 0);  // a size that is not a number
+
+    const auto usb = test::bekle(lister->getDiskler(true));
+    ASSERT_EQ(usb.size(), 2);
+    EXPECT_EQ(usb[0].cihazAdi, "sdb");
+    EXPECT_EQ(usb[1].cihazAdi, "sdc");
+}
+
+TEST_F(LinuxUsbHelperTest, RecordedOutputOfAMachineWithoutSerialsOrModels) {
+    // As lsblk printed it on a virtual machine.
+    kabuk->cikti = {"SERIAL RM NAME          SIZE MODEL\n"
+                    "        0 zram0            0 \n"
+                    "        0 vda   274877906944 \n"};
+    const auto d = test::bekle(lister->getDiskler());
+    ASSERT_EQ(d.size(), 2);
+    EXPECT_EQ(d[0], (LinuxDisk{"", "zram0", 0, "", false}));
+    EXPECT_EQ(d[1], (LinuxDisk{"", "vda", 274877906944, "", false}));
+}
+
+TEST_F(LinuxUsbHelperTest, DeviceNamesThatAreNoPlainBlockDeviceAreSkipped) {
+    kabuk->cikti = {tablo({
+        satir("A", 1, "sdb", "1", "ok"),
+        satir("B", 1, "../sda", "1", "path"),
+        satir("C", 1, "sd;rm", "1", "shell"),
+        satir("D", 1, "sdz", "1", "not in sysfs"),
+        satir("E", 1, "-rf", "1", "option"),
+    })};
+    const auto d = test::bekle(lister->getDiskler());
+    ASSERT_EQ(d.size(), 1);
+    EXPECT_EQ(d[0].cihazAdi, "sdb");
+
+    // And a disk made up by a caller is refused before any command runs.
+    kabuk->calistirilanlar.clear();
+    EXPECT_FALSE(test::bekle(lister->getDiskAnaKlasorYol(LinuxDisk{"X", "sdb1 /etc", 0, "", true})).has_value());
+    EXPECT_FALSE(test::bekle(lister->diskiKaldir(LinuxDisk{"X", "../../etc", 0, "", true})));
+    EXPECT_TRUE(kabuk->calistirilanlar.isEmpty());
+}
+
+TEST_F(LinuxUsbHelperTest, UnreadableOutputGivesNoDisks) {
+    kabuk->lsblkHata = true;
+    EXPECT_TRUE(test::bekle(lister->getDiskler()).isEmpty());
+    kabuk->lsblkHata = false;
+    kabuk->cikti = {"NAME SIZE\nsda 1\n"};
+    EXPECT_TRUE(test::bekle(lister->getDiskler()).isEmpty());
+    kabuk->cikti = {tablo({"   ", satir("A", 1, "", "", "")})};
+    EXPECT_TRUE(test::bekle(lister->getDiskler()).isEmpty());
+}
+
+TEST_F(LinuxUsbHelperTest, MountsTheFirstPartitionAndUnmounts) {
+    const LinuxDisk d{"AB12", "sdb", 512, "Flash", true};
+    EXPECT_EQ(test::bekle(lister->getDiskAnaKlasorYol(d)), QString("/mnt/usbdisk_sdb/"));
+    ASSERT_EQ(kabuk->calistirilanlar.size(), 2);
+    EXPECT_EQ(kabuk->calistirilanlar[0], (QStringList{"mkdir", "-p", "/mnt/usbdisk_sdb"}));
+    EXPECT_EQ(kabuk->calistirilanlar[1], (QStringList{"mount", "/dev/sdb1", "/mnt/usbdisk_sdb/"}));
+    EXPECT_TRUE(test::bekle(lister->diskiKaldir(d)));
+    EXPECT_EQ(kabuk->calistirilanlar[2], (QStringList{"umount", "/mnt/usbdisk_sdb/"}));
+
+    kabuk->basarisiz = {"mount", "umount"};
+    EXPECT_FALSE(test::bekle(lister->getDiskAnaKlasorYol(d)).has_value());
+    EXPECT_FALSE(test::bekle(lister->diskiKaldir(d)));
+}
+
+TEST_F(LinuxUsbHelperTest, WatchReportsChangesBySerial) {
+    const QString sabit = satir("FIX", 0, "sda", "1000", "Disk");
+    const QString a = satir("AAA", 1, "sdb", "10", "Stick A");
+    const QString b = satir("BBB", 1, "sdc", "20", "Stick B");
+    const QString aBaskaAdla = satir("AAA", 1, "sdc", "10", "Stick A");
+    kabuk->cikti = {tablo({sabit, a}),  // at start: A is in already
+                    tablo({sabit, a}),
+                    tablo({sabit}),        // A out
+                    tablo({sabit, a, b}),  // A and B in, between two ticks
+                    tablo({sabit, aBaskaAdla})};  // B out; A under another name is still A
+    QList<UsbDurumData> gelen;
+    QObject::connect(lister.get(), &LinuxUsbHelper::scUsbDurum, [&](const UsbDurumData& d) { gelen.append(d); });
+    test::bekle(lister->initOlayDinleme());
+    test::bekle(lister->initOlayDinleme());  // a second start does nothing
+    EXPECT_EQ(lister->usbDiskler().size(), 1);
+
+    ASSERT_TRUE(test::bekleKi([&] { return gelen.size() >= 3; }, 8000));
+    EXPECT_TRUE(gelen[0].eklenenler.isEmpty());
+    ASSERT_EQ(gelen[0].cikarilanlar.size(), 1);
+    EXPECT_EQ(gelen[0].cikarilanlar[0].serial, "AAA");
+    ASSERT_EQ(gelen[1].eklenenler.size(), 2);
+    EXPECT_EQ(gelen[1].eklenenler[0].serial, "AAA");
+    EXPECT_EQ(gelen[1].eklenenler[1].serial, "BBB");
+    ASSERT_EQ(gelen[2].cikarilanlar.size(), 1);
+    EXPECT_EQ(gelen[2].cikarilanlar[0].serial, "BBB");
+    EXPECT_TRUE(gelen[2].eklenenler.isEmpty());
+
+    bool kapandi = false;
+    QObject::connect(lister.get(), &LinuxUsbHelper::scUsbDurumKapandi, [&] { kapandi = true; });
+    lister->dispose();
+    EXPECT_TRUE(kapandi);
+    kabuk->cikti = {tablo({})};
+    test::olaylariIsle(1300);
+    EXPECT_EQ(gelen.size(), 3);  // nothing after dispose
+}
+
+TEST_F(LinuxUsbHelperTest, ShortInOutAndAFailingListing) {
+    const QString a = satir("AAA", 1, "sdb", "10", "Stick A");
+    kabuk->cikti = {tablo({}), tablo({})};
+    QList<UsbDurumData> gelen;
+    QObject::connect(lister.get(), &LinuxUsbHelper::scUsbDurum, [&](const UsbDurumData& d) { gelen.append(d); });
+    test::bekle(lister->initOlayDinleme());
+    test::olaylariIsle(1200);
+    EXPECT_TRUE(gelen.isEmpty());  // a stick in and out within one second is never seen
+
+    kabuk->cikti = {tablo({a})};
+    ASSERT_TRUE(test::bekleKi([&] { return gelen.size() == 1; }, 3000));
+    kabuk->lsblkHata = true;  // every known stick counts as removed...
+    ASSERT_TRUE(test::bekleKi([&] { return gelen.size() == 2; }, 3000));
+    EXPECT_EQ(gelen[1].cikarilanlar.size(), 1);
+    kabuk->lsblkHata = false;  // ...and comes back at the next good poll
+    ASSERT_TRUE(test::bekleKi([&] { return gelen.size() == 3; }, 3000));
+    EXPECT_EQ(gelen[2].eklenenler.size(), 1);
+}
+
+TEST_F(LinuxUsbHelperTest, DisposeWithoutWatchingOnlyClosesTheChannel) {
+    bool kapandi = false;
+    QObject::connect(lister.get(), &LinuxUsbHelper::scUsbDurumKapandi, [&] { kapandi = true; });
+    lister->dispose();
+    EXPECT_TRUE(kapandi);
+    EXPECT_TRUE(kabuk->calistirilanlar.isEmpty());
+    test::bekle(lister->initOlayDinleme());  // not started again
+    EXPECT_FALSE(lister->isBasladi());
+}
+
+TEST(KabukCalistirici, RunsWithoutAShell) {
+    auto k = KabukCalistirici::sistem();
+    // A ";" in an argument is only text: no second command runs.
+    EXPECT_EQ(test::bekle(k->calistir("echo", {"a;", "echo", "b"})), "a; echo b\n");
+    EXPECT_THROW(test::bekle(k->calistir("false", {})), std::runtime_error);
+    EXPECT_THROW(test::bekle(k->calistir("/yok/boyle/bir/program", {})), std::runtime_error);
+}
