@@ -309,6 +309,7 @@ void FirebaseVeritabani::_kontrolIsle(const Json& d) {
     const auto t = d.value("t", std::string());
     const Json veri = d.value("d", Json());
     if (t == "h") {
+        if (_hazir) return;  // a second hello on the same socket would send everything twice
         if (veri.is_object()) {
             const auto h = veri.value("h", std::string());
             if (!h.empty()) _host = QString::fromStdString(h);

@@ -404,11 +404,13 @@ TEST_F(FirebaseVeritabaniTest, BozukCercevelerYokSayilir) {
                              R"({"t":"d","d":{"r":"x","b":{}}})", R"({"t":"d","d":{"r":99999,"b":{"s":"ok"}}})",
                              R"({"t":"d","d":{"a":"d","b":5}})", R"({"t":"d","d":{"a":"m","b":{"p":"/42/a","d":7}}})",
                              R"({"t":"d","d":{"a":"zz","b":{}}})", R"({"t":"c","d":{"t":"zz"}})",
-                             R"({"t":"c","d":{"t":"r","d":5}})", "-12345", "1.5e300x"})
+                             R"({"t":"c","d":{"t":"r","d":5}})", "-12345", "1.5e300x",
+                             R"({"t":"c","d":{"t":"h","d":{"h":"127.0.0.1:1","s":"x"}}})"})
         sunucu.hamGonder(kotu);
     test::olaylariIsle(100);
     EXPECT_EQ(k.degerler.size(), once) << "no value came from garbage";
     EXPECT_TRUE(db->bagli());
+    EXPECT_EQ(db->host(), sunucu.adres()) << "a second hello changes nothing";
     test::bekle(db->yaz("/42/a", 2));
     ASSERT_TRUE(test::bekleKi([&] { return k.son() == 2; }));
     EXPECT_EQ(test::bekle(db->oku("/42/a")), 2);
