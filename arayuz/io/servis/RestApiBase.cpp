@@ -1,9 +1,10 @@
 #include "io/servis/RestApiBase.h"
 
-#include <QHttpMultiPart>
+#include <QRandomGenerator>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QStringDecoder>
+#include <cstring>
 #include <qcoro/qcoronetworkreply.h>
 #include <stdexcept>
 
@@ -57,6 +58,66 @@ QString dosyaAdiKacis(QString ad) {
     // The name goes into a quoted header parameter of the form part.
     ad.replace('"', "%22").replace('\r', "%0D").replace('\n', "%0A");
     return ad;
+}
+
+// A request body that can be read once only. The network layer sends a request
+// again when its connection closes before the reply starts; with a body it
+// cannot rewind it gives up instead, so a failed request is never repeated.
+class TekSeferlikGovde : public QIODevice {
+public:
+    explicit TekSeferlikGovde(QByteArray veri, QObject* parent) : QIODevice(parent), _veri(std::move(veri)) {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return _veri.size() - _konum + QIODevice::bytesAvailable(); }
+    qint64 size() const override { return _veri.size(); }
+
+protected:
+    qint64 readData(char* hedef, qint64 en) override {
+        const qint64 n = std::min(en, qint64(_veri.size()) - _konum);
+        if (n <= 0) return _konum >= _veri.size() ? -1 : 0;
+        std::memcpy(hedef, _veri.constData() + _konum, size_t(n));
+        _konum += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray _veri;
+    qint64 _konum = 0;
+};
+
+QNetworkReply* tekSeferlikGonder(QNetworkAccessManager& nam, QNetworkRequest istek, const QByteArray& govde) {
+    istek.setHeader(QNetworkRequest::ContentLengthHeader, govde.size());
+    istek.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    auto* cihaz = new TekSeferlikGovde(govde, nullptr);
+    QNetworkReply* reply = nam.post(istek, cihaz);
+    cihaz->setParent(reply);
+    return reply;
+}
+
+// A multipart form: the text field "talep", then optionally the file part "file".
+struct Form {
+    QByteArray sinir = "virelo-" + QByteArray::number(QRandomGenerator::global()->generate64(), 16);
+    QByteArray govde;
+    void alan(const QByteArray& baslik, const QByteArray& veri) {
+        govde += "--" + sinir + "\r\n" + baslik + "\r\n\r\n" + veri + "\r\n";
+    }
+    QByteArray bitir() { return govde + "--" + sinir + "--\r\n"; }
+    QByteArray tur() const { return "multipart/form-data; boundary=" + sinir; }
+};
+
+QNetworkReply* formGonder(QNetworkAccessManager& nam, const QString& url, const QByteArray& talep,
+                          const std::optional<std::pair<QString, QByteArray>>& dosya) {
+    Form f;
+    f.alan("Content-Disposition: form-data; name=\"talep\"", talep);
+    if (dosya)
+        f.alan("Content-Disposition: form-data; name=\"file\"; filename=\"" + dosyaAdiKacis(dosya->first).toUtf8() +
+                   "\"\r\nContent-Type: application/octet-stream",
+               dosya->second);
+    QNetworkRequest istek{QUrl(url)};
+    istek.setRawHeader("content-type", f.tur());
+    return tekSeferlikGonder(nam, istek, f.bitir());
 }
 
 bool jsonTuruMu(const QByteArray& icerikTuru) {
@@ -155,7 +216,7 @@ QCoro::Task<std::optional<Cevap>> RestApiBase::postJson(QString json, int i, int
         const Talep talep{s, i, json, oturum};
         QNetworkRequest istek(QUrl(*_baglantiNoktasi + QStringLiteral("/") + foksiyon));
         istek.setRawHeader("content-type", "application/json");
-        const Yanit y = co_await _bekle(_nam->post(istek, talep.getJson().toUtf8()));
+        const Yanit y = co_await _bekle(tekSeferlikGonder(*_nam, istek, talep.getJson().toUtf8()));
         if (y.status != 200) {
             if (isHataGoster) gorev::baslat(_servisKullanilamiyor(y.status), QString());
         } else {
@@ -182,7 +243,7 @@ QCoro::Task<std::optional<CevapGenel>> RestApiBase::postGenerik(ojson payload, s
         const TalepGenel talep{token, std::move(payload)};
         QNetworkRequest istek(QUrl(*_baglantiNoktasi + QStringLiteral("/esitle")));
         istek.setRawHeader("content-type", "application/json");
-        const Yanit y = co_await _bekle(_nam->post(istek, talep.getJson().toUtf8()));
+        const Yanit y = co_await _bekle(tekSeferlikGonder(*_nam, istek, talep.getJson().toUtf8()));
         if (y.status != 200) {
             gorev::baslat(_servisKullanilamiyor(y.status), QString());
         } else {
@@ -207,19 +268,8 @@ QCoro::Task<std::optional<Cevap>> RestApiBase::postDosya(QString dosyaAdi, QStri
     try {
         co_await setBaglantiNoktasi();
         const Talep talep{2, 2, json, std::nullopt};
-        auto* form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-        QHttpPart talepParca;
-        talepParca.setHeader(QNetworkRequest::ContentDispositionHeader, QStringLiteral("form-data; name=\"talep\""));
-        talepParca.setBody(talep.getJson().toUtf8());
-        QHttpPart dosyaParca;
-        dosyaParca.setHeader(QNetworkRequest::ContentDispositionHeader,
-                             QStringLiteral("form-data; name=\"file\"; filename=\"%1\"").arg(dosyaAdiKacis(dosyaAdi)));
-        dosyaParca.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/octet-stream"));
-        dosyaParca.setBody(bytes);
-        form->append(talepParca);
-        form->append(dosyaParca);
-        QNetworkReply* reply = _nam->post(QNetworkRequest(QUrl(*_baglantiNoktasi + QStringLiteral("/DosyaYukle"))), form);
-        form->setParent(reply);
+        const std::optional<std::pair<QString, QByteArray>> dosya = std::make_pair(dosyaAdi, bytes);
+        QNetworkReply* reply = formGonder(*_nam, *_baglantiNoktasi + QStringLiteral("/DosyaYukle"), talep.getJson().toUtf8(), dosya);
         const Yanit y = co_await _bekle(reply);
         if (y.status == 200) {
             if (!jsonTuruMu(y.icerikTuru)) throw std::runtime_error("the upload reply is not JSON");
@@ -241,13 +291,8 @@ QCoro::Task<std::optional<QByteArray>> RestApiBase::dosyaIndir(QString json, int
     try {
         co_await setBaglantiNoktasi();
         const Talep talep{s, i, json, std::nullopt};
-        auto* form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-        QHttpPart talepParca;
-        talepParca.setHeader(QNetworkRequest::ContentDispositionHeader, QStringLiteral("form-data; name=\"talep\""));
-        talepParca.setBody(talep.getJson().toUtf8());
-        form->append(talepParca);
-        QNetworkReply* reply = _nam->post(QNetworkRequest(QUrl(*_baglantiNoktasi + QStringLiteral("/DosyaIndir"))), form);
-        form->setParent(reply);
+        const std::optional<std::pair<QString, QByteArray>> dosyaYok;
+        QNetworkReply* reply = formGonder(*_nam, *_baglantiNoktasi + QStringLiteral("/DosyaIndir"), talep.getJson().toUtf8(), dosyaYok);
         const Yanit y = co_await _bekle(reply);
         if (y.status == 200) {
             if (!y.govde.isEmpty()) sonuc = y.govde;

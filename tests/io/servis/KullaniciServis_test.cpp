@@ -124,11 +124,11 @@ TEST_F(KullaniciServisTest, WebLoginEndsWithOtherCodesAndDroppedConnections) {
     EXPECT_EQ(test::bekle(ks().getKullaniciData())->oturumKodu, "");  // nothing stored or changed
 
     hata({{"uc", "Long"}, {"tur", "askida"}, {"kez", 1}});
-    hata({{"uc", "Long"}, {"tur", "kopar"}});
     auto s2 = test::baslat(ks().webArayuzuQrKodAl("QR-2"));
     test::olaylariIsle(200);
     EXPECT_FALSE(s2->bitti);
     sunucu.askidakileriKopar();
     ASSERT_TRUE(test::bitir(s2));
     EXPECT_FALSE(s2->sonuc->has_value());
+    EXPECT_EQ(sunucu.istekler("Long").size(), 2);  // the first wait and this one, each sent once
 }

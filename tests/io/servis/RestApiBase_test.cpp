@@ -169,10 +169,7 @@ TEST_F(RestApiTest, HiddenErrorsShowNothing) {
 }
 
 TEST_F(RestApiTest, HungRequestKeepsTheLoopRunningUntilTheConnectionEnds) {
-    // The network layer sends a request again when its connection closes before
-    // any reply byte, so the drop is scripted for those attempts too.
     hata({{"uc", "islem"}, {"tur", "askida"}, {"kez", 1}});
-    hata({{"uc", "islem"}, {"tur", "kopar"}});
     auto s = test::baslat(k().postJson("{}", 2, 1));
     bool zamanlayici = false;
     QTimer::singleShot(100, [&] { zamanlayici = true; });
@@ -181,6 +178,17 @@ TEST_F(RestApiTest, HungRequestKeepsTheLoopRunningUntilTheConnectionEnds) {
     sunucu.askidakileriKopar();
     ASSERT_TRUE(test::bitir(s));
     EXPECT_FALSE(s->sonuc->has_value());
+    EXPECT_EQ(sunucu.istekler("islem").size(), 1);  // not sent again on a new connection
+}
+
+TEST_F(RestApiTest, ADroppedRequestIsNotRepeated) {
+    hata({{"uc", "islem"}, {"tur", "kopar"}, {"kez", 1}});
+    EXPECT_FALSE(post({{"a", 1}}).has_value());
+    EXPECT_EQ(sunucu.istekler("islem").size(), 1);
+    hata({{"uc", "esitle"}, {"tur", "kopar"}, {"kez", 1}});
+    EXPECT_FALSE(test::bekle(ApiServis::inst().postGenerik(ojson::object(), std::nullopt)).has_value());
+    EXPECT_EQ(sunucu.istekler("esitle").size(), 1);
+    EXPECT_TRUE(post({{"a", 1}}).has_value());  // the next call goes through
 }
 
 TEST_F(RestApiTest, MessageIsThrottledByTheLatestCallAndOneAtATime) {
@@ -282,6 +290,10 @@ TEST_F(RestApiTest, TransferFaults) {
     EXPECT_FALSE(test::bekle(k().postDosya("a.png", "{}", "x")).has_value());
     hata({{"uc", "DosyaIndir"}, {"tur", "kopar"}, {"kez", 1}});
     EXPECT_FALSE(test::bekle(k().dosyaIndir("{}", 8, 2)).has_value());
+    hata({{"uc", "DosyaYukle"}, {"tur", "kopar"}, {"kez", 1}});
+    EXPECT_FALSE(test::bekle(k().postDosya("a.png", "{}", "x")).has_value());
+    EXPECT_EQ(sunucu.istekler("DosyaIndir").size(), 1);  // dropped transfers are not repeated
+    EXPECT_EQ(sunucu.istekler("DosyaYukle").size(), 4);
     EXPECT_EQ(bildirimler, (std::vector<std::pair<Tur, QString>>{{T::hata, "Server Error no data"}}));
     EXPECT_EQ(onay(), nullptr);
     hata({{"uc", "DosyaIndir"}, {"durum", 500}});
