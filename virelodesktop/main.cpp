@@ -9,6 +9,7 @@
 #include "ayar/TemaData.h"
 #include "core/Gorev.h"
 #include "core/sabitler/Sabitler.h"
+#include "helper/TahtaDinleyici.h"
 #include "helper/TahtaYonetimHelper.h"
 #include "io/FirebaseHelper.h"
 #include "io/LogHelper.h"
@@ -37,6 +38,7 @@ QCoro::Task<> baslat(QQmlApplicationEngine& engine) {
     co_await g.init(acik, &KarsilamaEkraniController::karsilamaEkraniniAc, koyu, &dil);
 
     FirebaseHelper::hatalariDinlemeyeBasla();
+    TahtaDinleyici::tahtayaBagla();
     TahtaYonetimHelper::oneAlmaKontrolunuBaslat();
     g.ayarServis().setEkranAlintisi(1);
 
