@@ -245,7 +245,10 @@ QCoro::Task<> TahtaDinleyici::dinlemeyeBasla() {
             try {
                 co_await db->kopuncaYaz(yol, 0);
             } catch (const std::exception& e) {
-                if (self) self->_hata(QString::fromUtf8(e.what()), QStringLiteral("TahtaDinleyici->onDisconnect"));
+                // Replaced by the next renewal's registration before it was acknowledged: no fault.
+                const QString metin = QString::fromUtf8(e.what());
+                if (self && !metin.endsWith(QLatin1String(": cancelled")))
+                    self->_hata(metin, QStringLiteral("TahtaDinleyici->onDisconnect"));
             }
         }(self, _veritabaniKok.get(), varlik);
         _dinleniyor = true;

@@ -45,6 +45,8 @@ TEST_F(TahtaDinleyiciTest, RenewalsNeverSubscribeAChildTwice) {
     EXPECT_EQ(dinleyici->veritabani()->abonelikSayisi(), 8);
     for (const QString& y : yollar()) EXPECT_EQ(rtdb().dinlemeSayisi(y), 1) << y.toStdString();
     EXPECT_EQ(rtdb().deger(tahta("a/c")), Json(1));
+    // Renewals replace the on-disconnect registration; none of that is an error.
+    EXPECT_TRUE(notlar.isEmpty()) << loglar().join('\n').toStdString();
 
     // Offline drops every subscription at the server too.
     bildir(false);
