@@ -333,16 +333,17 @@ QCoro::Task<> RestApiBase::_servisKullanilamiyor(std::optional<int> status) {
     gMesajAcik = false;
 }
 
+// Kept until exit and never destroyed: the network manager must not outlive the application object.
 KorvistaServis& KorvistaServis::inst() {
-    static KorvistaServis s;
-    return s;
+    static auto* s = new KorvistaServis;
+    return *s;
 }
 
 QString KorvistaServis::servisUrl() const { return KurulumAyar::inst().servisHost() + QStringLiteral("/servis"); }
 
 ApiServis& ApiServis::inst() {
-    static ApiServis s;
-    return s;
+    static auto* s = new ApiServis;
+    return *s;
 }
 
 QString ApiServis::servisUrl() const { return KurulumAyar::inst().servisHost() + QStringLiteral("/virelo"); }
