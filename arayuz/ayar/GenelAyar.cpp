@@ -11,6 +11,7 @@
 #include "ayar/dil/DilGenel.h"
 #include "core/Gorev.h"
 #include "helpers/LocaleHelper.h"
+#include "io/servis/cihaz/CihazServis.h"
 #include "io/veritabani/GenelKutuServis.h"
 
 namespace {
@@ -66,7 +67,7 @@ QCoro::Task<> GenelAyar::init(std::optional<TemaData> aciktema, KarsilamaCallbac
 }
 
 QCoro::Task<> GenelAyar::servisleriBaslat() {
-    // TODO: await CihazServis::init(uygulamaNo) once the device service exists.
+    co_await CihazServis::inst().init(uygulamaNo);
     gorev::baslat(SistemHelper::kaplamalariSifirla(), QStringLiteral("GenelAyar->servisleriBaslat"));
     co_return;
 }

@@ -8,10 +8,7 @@
 #include "ayar/GenelAyar.h"
 #include "ayar/KurulumAyar.h"
 #include "ayar/dil/DilGenel.h"
-#if __has_include("io/servis/cihaz/CihazData.h")
 #include "io/servis/cihaz/CihazData.h"
-#define VIRELO_CIHAZ_DATA 1
-#endif
 #include "widget/bildirim/Bildirim.h"
 
 namespace {
@@ -133,13 +130,8 @@ QCoro::Task<bool> InternetHelper::webSayfasiniAc(QString adres) {
 }
 
 YardimCihazBilgisi YardimCihazBilgisi::simdiki() {
-#ifdef VIRELO_CIHAZ_DATA
     const CihazData& c = CihazData::inst();
     return {c.surum, c.ekBilgi, c.aciklama, c.uid, c.locale, c.localeName};
-#else
-    // TODO: the device record is not in the tree yet.
-    return {};
-#endif
 }
 
 QString InternetHelper::yardimEpostaGovdesi(const YardimCihazBilgisi& c) {

@@ -8,6 +8,7 @@
 #include "ayar/dil/DilGenel.h"
 #include "io/InternetHelper.h"
 #include "io/SesHelper.h"
+#include "io/servis/cihaz/CihazData.h"
 #include "widget/bildirim/Bildirim.h"
 
 namespace {
@@ -176,11 +177,18 @@ TEST_F(InternetHelperTest, SupportMailCarriesTheDeviceFacts) {
     EXPECT_TRUE(InternetHelper::yardimEpostaAdresi("a@b.invalid", "x&body=y#z+1").toEncoded().endsWith(
         "?body=x%26body%3Dy%23z%2B1"));
 
+    // The mail itself takes this run's device record.
+    CihazData& d = CihazData::inst();
+    d.surum = c.surum;
+    d.ekBilgi = c.ekBilgi;
+    d.aciklama = c.aciklama;
+    d.uid = c.uid;
+    d.locale = c.locale;
+    d.localeName = c.localeName;
     EXPECT_TRUE(test::bekle(InternetHelper::yardimEmailGonder()));
+    d.testIcinSifirla();
     ASSERT_EQ(acici->acilanlar.size(), 1);
-    EXPECT_EQ(acici->acilanlar.front(),
-              InternetHelper::yardimEpostaAdresi("support@example.invalid",
-                                                 InternetHelper::yardimEpostaGovdesi(YardimCihazBilgisi::simdiki())));
+    EXPECT_EQ(acici->acilanlar.front().toEncoded(), url);
 }
 
 TEST_F(InternetHelperTest, SupportMailFailsWithAWarning) {
