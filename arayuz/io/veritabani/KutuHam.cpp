@@ -273,7 +273,8 @@ QCoro::Task<std::optional<KutuDeger>> KutuHam::get(KutuAnahtar k) {
     _acikMi();
     auto it = _girisler.find(k);
     if (it == _girisler.end()) co_return std::nullopt;
-    if (!_tembel) co_return it->second.deger;
+    // A copy: co_return of an lvalue would move the stored value out of the box.
+    if (!_tembel) co_return KutuDeger(it->second.deger);
     KutuDeger d = _cerceveOku(it->second);
     if (auto* r = std::get_if<std::shared_ptr<KutuKaydi>>(&d)) {
         (*r)->_kutu = this;

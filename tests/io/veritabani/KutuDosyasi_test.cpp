@@ -381,3 +381,14 @@ TEST_F(KutuDosyasi, FailedWriteLeavesFileAndMemoryAsBefore) {
     test::bekle(k->put(KutuAnahtar(2), DenemeKayit::yeni(4)));
     EXPECT_EQ(sayilar(yenidenAc("dolu")), (std::vector<qint64>{1, 4}));
 }
+
+TEST_F(KutuDosyasi, GetOfAnOrdinaryBoxLeavesTheValueInIt) {
+    KutuHam* k = ac("oku");
+    test::bekle(k->put(KutuAnahtar(3), DenemeKayit::yeni(3, "uc")));
+    for (int i = 0; i < 2; ++i) {
+        auto d = test::bekle(k->get(KutuAnahtar(3)));
+        ASSERT_TRUE(d.has_value());
+        EXPECT_EQ(std::static_pointer_cast<DenemeKayit>(std::get<std::shared_ptr<KutuKaydi>>(*d))->metin, "uc");
+    }
+    EXPECT_EQ(sayilar(k), (std::vector<qint64>{3}));
+}
