@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
@@ -118,10 +119,15 @@ public:
         for (auto& k : liste) co_await box().add(k);
     }
     QCoro::Task<> guncelleTopluEsitleme(std::vector<Ptr> liste) {
+        // One pass over the box: each primary key to the store key of its first record.
+        std::map<qint64, std::optional<qint64>> anahtarlar;
+        for (auto& [anahtar, kayit] : box().girisler())
+            anahtarlar.try_emplace(getPrimaryKey(*kayit),
+                                   anahtar.isSayi() ? std::optional<qint64>(anahtar.sayi()) : std::nullopt);
         for (auto& k : liste) {
-            Ptr kayitli = co_await getirFromPrimaryKey(getPrimaryKey(*k));
-            if (!kayitli) continue;
-            k->hivKey = kayitli->hivKey;
+            auto it = anahtarlar.find(getPrimaryKey(*k));
+            if (it == anahtarlar.end()) continue;
+            k->hivKey = it->second;
             if (!k->hivKey) _anahtarYok();
             co_await box().put(KutuAnahtar(*k->hivKey), k);
         }
