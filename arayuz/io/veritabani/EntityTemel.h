@@ -63,9 +63,3 @@ enum class VeritabaniType { sqllite, restVeKutu };
 inline const char* toString(VeritabaniType t) {
     return t == VeritabaniType::sqllite ? "VeritabaniType.sqllite" : "VeritabaniType.restVeKutu";
 }
-
-// A labelled integer choice.
-struct AdDeger {
-    QString ad;
-    qint64 deger = 0;
-};
