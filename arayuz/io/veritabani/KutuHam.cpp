@@ -239,13 +239,6 @@ std::vector<std::pair<KutuAnahtar, KutuDeger>> KutuHam::girisler() const {
     return v;
 }
 
-std::vector<KutuAnahtar> KutuHam::anahtarlar() const {
-    std::vector<KutuAnahtar> v;
-    v.reserve(_girisler.size());
-    for (const auto& [k, g] : _girisler) v.push_back(k);
-    return v;
-}
-
 std::optional<KutuDeger> KutuHam::getSenkron(const KutuAnahtar& k) const {
     _acikMi();
     if (_tembel) throw KutuHatasi(QStringLiteral("a lazy box is read with get"));
@@ -293,14 +286,6 @@ QCoro::Task<quint32> KutuHam::add(KutuDeger deger) {
 
 QCoro::Task<> KutuHam::put(KutuAnahtar k, KutuDeger deger) {
     _yaz({Yazim{std::move(k), std::move(deger)}});
-    co_return;
-}
-
-QCoro::Task<> KutuHam::putHepsi(std::vector<std::pair<KutuAnahtar, KutuDeger>> girisler) {
-    std::vector<Yazim> y;
-    y.reserve(girisler.size());
-    for (auto& [k, d] : girisler) y.push_back(Yazim{k, std::move(d)});
-    _yaz(std::move(y));
     co_return;
 }
 

@@ -31,7 +31,6 @@ public:
     // Both kinds; a lazy box reads the frame from the file.
     QCoro::Task<std::optional<KutuDeger>> get(KutuAnahtar k);
 
-    std::vector<KutuAnahtar> anahtarlar() const;
     int uzunluk() const { return int(_girisler.size()); }
     bool bosMu() const { return _girisler.empty(); }
     bool icerir(const KutuAnahtar& k) const { return _girisler.count(k) > 0; }
@@ -39,8 +38,6 @@ public:
     // The automatic key plus one; 0 for the first record of an empty box.
     QCoro::Task<quint32> add(KutuDeger deger);
     QCoro::Task<> put(KutuAnahtar k, KutuDeger deger);
-    // One buffer, one append for all of them.
-    QCoro::Task<> putHepsi(std::vector<std::pair<KutuAnahtar, KutuDeger>> girisler);
     // Writes a deletion frame only when the key is present.
     QCoro::Task<> sil(KutuAnahtar k);
     // Returns the number of entries removed.
