@@ -63,6 +63,9 @@ public:
     void setSiralamaType(qint64 d) { setAyarInt(2, d); }
     qint64 siralamaYonType() const { return getAyarInt(3); }
     void setSiralamaYonType(qint64 d) { setAyarInt(3, d); }
+
+    bool isKayitSayisiniGoster() const { return kayitSayisiniGoster() == 0; }
+    bool isArtan() const { return siralamaYonType() == 0; }
 };
 
 class MesajAyar : public AyarBase {
