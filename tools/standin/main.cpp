@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <cstdio>
 
+#include "DestekIslemleri.h"
+#include "OgreticiIslemleri.h"
 #include "OkulVerisi.h"
 #include "StandinSunucu.h"
 #include "StandinVeritabani.h"
@@ -31,6 +33,8 @@ int main(int argc, char** argv) {
     try {
         standin::StandinSunucu sunucu(veri);
         standin::okulIslemleriniTanimla(sunucu);
+        standin::destekIslemleriniTanimla(sunucu);
+        standin::ogreticiIslemleriniTanimla(sunucu);
         standin::StandinVeritabani veritabani(sunucu);  // database and identity on the same port
         const quint16 p = sunucu.dinle(port);
         if (p == 0) {
