@@ -9,8 +9,10 @@
 #include "ayar/TemaData.h"
 #include "core/Gorev.h"
 #include "core/sabitler/Sabitler.h"
+#include "helper/OturumHelper.h"
 #include "helper/TahtaDinleyici.h"
 #include "helper/TahtaYonetimHelper.h"
+#include "helper/UsbHelper.h"
 #include "io/FirebaseHelper.h"
 #include "io/LogHelper.h"
 #include "view/MasaustuQml.h"
@@ -39,6 +41,7 @@ QCoro::Task<> baslat(QQmlApplicationEngine& engine) {
 
     FirebaseHelper::hatalariDinlemeyeBasla();
     TahtaDinleyici::tahtayaBagla();
+    OturumHelper::usbIzlemeyiBaslat = [] { gorev::baslat(UsbHelper::init(), QStringLiteral("UsbHelper->init")); };
     TahtaYonetimHelper::oneAlmaKontrolunuBaslat();
     g.ayarServis().setEkranAlintisi(1);
 
