@@ -8,12 +8,14 @@
 #include "ayar/GenelAyar.h"
 #include "core/Gorev.h"
 #include "core/sabitler/Sabitler.h"
+#include "data/VeritabaniSistem.h"
 #include "helper/OturumHelper.h"
 #include "helper/WindowHelper.h"
 #include "io/LogHelper.h"
 #include "io/YerelBildirimHelper.h"
 #include "io/servis/cihaz/CihazData.h"
 #include "io/servis/cihaz/CihazServis.h"
+#include "view/yardim/YardimServis.h"
 #include "widget/ArayuzMetin.h"
 #include "widget/AnaUygulama.h"
 #include "widget/Navigasyon.h"
@@ -57,9 +59,11 @@ QCoro::Task<> KarsilamaEkraniController::widgetYuklendi() {
         ArayuzMetin::inst().yenile();
         co_await YerelBildirimHelper::init();
         co_await Veritabani::inst().init(VeritabaniType::restVeKutu);
+        co_await VeritabaniSistem::inst().init(VeritabaniType::restVeKutu);
         g.esitleCallback = [](bool isBildirimGoster, int yontem) -> QCoro::Task<> {
             co_await Veritabani::inst().sunucuIleEsitle(yontem, isBildirimGoster);
         };
+        gorev::baslat(YardimServis::inst().guncellemeKontrol(), QStringLiteral("KarsilamaEkrani->widgetYuklendi"));
         co_await OturumHelper::uygunEkranaGit();
     } catch (...) {
         LogHelper::inst().ekle(gorev::hataMetni(std::current_exception()), QStringLiteral("KarsilamaEkrani->widgetYuklendi"));
