@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "DestekIslemleri.h"
+#include "DestekIslemleri.h"
 #include "OgreticiIslemleri.h"
 #include "OkulVerisi.h"
 #include "StandinSunucu.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
     try {
         standin::StandinSunucu sunucu(veri);
         standin::okulIslemleriniTanimla(sunucu);
+        standin::destekIslemleriniTanimla(sunucu);
         standin::destekIslemleriniTanimla(sunucu);
         standin::ogreticiIslemleriniTanimla(sunucu);
         standin::StandinVeritabani veritabani(sunucu);  // database and identity on the same port
