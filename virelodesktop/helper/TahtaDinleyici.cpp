@@ -45,14 +45,8 @@ public:
     void uzakDurumGeldi(const TahtaDurumDto& durum) override { TahtaYonetimHelper::uzakDurumGeldi(durum.toJson()); }
     QCoro::Task<> cihazKapat() override { co_await TahtaYonetimHelper::cihazKapat(); }
     QCoro::Task<> cihazYenidenBaslat() override { co_await TahtaYonetimHelper::cihazYenidenBaslat(); }
-    QCoro::Task<> bildirimGoster(BildirimDto bildirim) override {
-        BildirimController::goster(bildirim);
-        co_return;
-    }
-    QCoro::Task<> geriSayimGoster(int saniye) override {
-        GeriSayimController::goster(saniye);
-        co_return;
-    }
+    QCoro::Task<> bildirimGoster(BildirimDto bildirim) override { co_await TahtaYonetimHelper::bildirimGoster(bildirim); }
+    QCoro::Task<> geriSayimGoster(int saniye) override { co_await TahtaYonetimHelper::geriSayimGoster(saniye); }
 };
 
 }  // namespace

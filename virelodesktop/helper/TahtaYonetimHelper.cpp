@@ -8,6 +8,8 @@
 #include "io/servis/cihaz/disk/KabukCalistirici.h"
 #include "io/veritabani/GenelKutuServis.h"
 #include "view/ana/AnaController.h"
+#include "view/bildirim/BildirimController.h"
+#include "view/bildirim/GeriSayimController.h"
 #include "view/ozel/KilitAcikController.h"
 #include "widget/Navigasyon.h"
 
@@ -68,6 +70,16 @@ QCoro::Task<> TahtaYonetimHelper::cihazYenidenBaslat() {
     auto k = _kabuk() ? _kabuk() : KabukCalistirici::sistem();
     const QStringList argumanlar{QString::fromLatin1("-r"), QString::fromLatin1("now")};
     co_await k->calistir(QString::fromLatin1("shutdown"), argumanlar);
+}
+
+QCoro::Task<> TahtaYonetimHelper::geriSayimGoster(int saniye) {
+    GeriSayimController::goster(saniye);
+    co_return;
+}
+
+QCoro::Task<> TahtaYonetimHelper::bildirimGoster(BildirimDto bildirim) {
+    BildirimController::goster(bildirim);
+    co_return;
 }
 
 void TahtaYonetimHelper::oneAlmaKontrolunuBaslat() {

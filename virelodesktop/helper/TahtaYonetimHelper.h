@@ -12,6 +12,7 @@
 #include "helper/TahtaDurumDto.h"
 
 class KabukCalistirici;
+struct BildirimDto;
 struct EkranTanim;
 
 class TahtaYonetimHelper {
@@ -35,6 +36,11 @@ public:
 
     static QCoro::Task<> cihazKapat();
     static QCoro::Task<> cihazYenidenBaslat();
+
+    // The pushed screens: the countdown (its seconds go out on the countdown
+    // channel first) and the school's notice.
+    static QCoro::Task<> geriSayimGoster(int saniye);
+    static QCoro::Task<> bildirimGoster(BildirimDto bildirim);
 
     static void oneAlmaKontrolunuBaslat();
     // One tick of the front keeping (the timer's body).
