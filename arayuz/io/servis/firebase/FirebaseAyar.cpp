@@ -17,6 +17,12 @@ FirebaseAyar FirebaseAyar::kurulumdan() {
     a.authDomain = k.deger("database/auth_domain");
     a.identityUrl = k.deger("database/identity_url", "https://identitytoolkit.googleapis.com");
     a.secureTokenUrl = k.deger("database/secure_token_url", "https://securetoken.googleapis.com");
+    // Unset or unreadable: the defaults.
+    bool tamam = false;
+    const int enAz = k.deger("database/reconnect_min_ms").toInt(&tamam);
+    if (tamam && enAz >= 0) a.yenidenBaglanmaEnAzMs = enAz;
+    const int enCok = k.deger("database/reconnect_max_ms").toInt(&tamam);
+    if (tamam && enCok >= 0) a.yenidenBaglanmaEnCokMs = enCok;
     return a;
 }
 

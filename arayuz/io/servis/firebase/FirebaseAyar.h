@@ -13,6 +13,10 @@ struct FirebaseAyar {
     QString authDomain;
     QString identityUrl;     // identity service root, e.g. https://identitytoolkit.googleapis.com
     QString secureTokenUrl;  // token service root, e.g. https://securetoken.googleapis.com
+    // The wait before a reconnect starts at the least and grows to the most
+    // while connections keep failing.
+    int yenidenBaglanmaEnAzMs = 1000;
+    int yenidenBaglanmaEnCokMs = 30000;
 
     static FirebaseAyar kurulumdan();  // from KurulumAyar
 

@@ -138,6 +138,7 @@ FirebaseVeritabani::FirebaseVeritabani(const FirebaseAyar& ayar, QObject* parent
     _host = a.host;
     _ns = a.ns;
     _guvenli = a.guvenli;
+    setYenidenBaglanmaMs(ayar.yenidenBaglanmaEnAzMs, ayar.yenidenBaglanmaEnCokMs);
     _canliTut.setSingleShot(true);
     _canliTut.setInterval(45000);
     connect(&_canliTut, &QTimer::timeout, this, [this] {

@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 
 #include "RtdbSunucu.h"
+#include "ayar/KurulumAyar.h"
 #include "io/servis/firebase/FirebaseTestYardim.h"
 #include "io/servis/firebase/FirebaseVeritabani.h"
 
@@ -74,6 +75,27 @@ TEST(FirebaseAyarTest, KurulumAyarindanOkunur) {
     EXPECT_TRUE(a.identityUrl.startsWith("http://127.0.0.1"));
     EXPECT_TRUE(a.secureTokenUrl.startsWith("http://127.0.0.1"));
     EXPECT_NO_THROW(a.adres());
+}
+
+TEST(FirebaseAyarTest, TheReconnectWaitComesFromTheSettingsOrDefaults) {
+    struct Durum {
+        const char* enAz;
+        const char* enCok;
+        int beklenenEnAz, beklenenEnCok;
+    };
+    for (const Durum& d : std::vector<Durum>{{nullptr, nullptr, 1000, 30000},
+                                             {"50", "300", 50, 300},
+                                             {"abc", "-5", 1000, 30000},
+                                             {"", "2.5", 1000, 30000}}) {
+        auto degerler = KurulumAyar::testDegerleri();
+        if (d.enAz) degerler["database/reconnect_min_ms"] = d.enAz;
+        if (d.enCok) degerler["database/reconnect_max_ms"] = d.enCok;
+        KurulumAyar::testIcinAyarla(degerler);
+        const FirebaseAyar a = FirebaseAyar::kurulumdan();
+        EXPECT_EQ(a.yenidenBaglanmaEnAzMs, d.beklenenEnAz) << (d.enAz ? d.enAz : "unset");
+        EXPECT_EQ(a.yenidenBaglanmaEnCokMs, d.beklenenEnCok) << (d.enCok ? d.enCok : "unset");
+    }
+    KurulumAyar::testIcinAyarla(KurulumAyar::testDegerleri());
 }
 
 TEST(FirebaseJwtTest, YukuOkurImzayaBakmaz) {
