@@ -1,7 +1,9 @@
 #pragma once
 // A board program run as the real executable under its own Xvfb and openbox,
-// against an in-process stand-in on a free port, with a config of its own
-// beside a copy of the executable.
+// against an in-process stand-in (with its database) on a free port, with a
+// config of its own beside a copy of the executable. The machine commands it
+// runs (shutdown, pactl) are recording stand-ins first on its PATH, so no test
+// ever shuts this machine down.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +21,7 @@
 
 #include "OkulVerisi.h"
 #include "StandinSunucu.h"
+#include "StandinVeritabani.h"
 #include "ayar/KurulumAyar.h"
 #include "support/TestYardim.h"
 
@@ -32,7 +35,10 @@ protected:
     QString ekran;
     QProcess xvfb, openbox, program;
     std::unique_ptr<standin::StandinSunucu> sunucu;
+    std::unique_ptr<standin::StandinVeritabani> veritabani;
     int goruntuNo = 0;
+    // Written into the program's config over the defaults.
+    QMap<QString, QString> ekAyarlar;
 
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
@@ -47,6 +53,7 @@ protected:
 
         sunucu = std::make_unique<standin::StandinSunucu>();
         standin::okulIslemleriniTanimla(*sunucu);
+        veritabani = std::make_unique<standin::StandinVeritabani>(*sunucu);
         ASSERT_NE(sunucu->dinle(0), 0);
         KurulumAyar::testIcinAyarla(KurulumAyar::testDegerleri());
     }
@@ -69,6 +76,7 @@ protected:
         o.insert(QStringLiteral("DISPLAY"), ekran);
         o.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         o.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        o.insert(QStringLiteral("PATH"), dir.filePath(QStringLiteral("bin")) + ":" + o.value(QStringLiteral("PATH")));
         return o;
     }
 
@@ -92,8 +100,30 @@ protected:
         FAIL() << "no free display for Xvfb";
     }
 
+    // Each line one run: the program's name and its arguments.
+    QStringList kayitliKomutlar() const {
+        QFile f(dir.filePath(QStringLiteral("komutlar.txt")));
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+
+    void _kayitciKomutlariYaz() {
+        QDir().mkpath(dir.filePath(QStringLiteral("bin")));
+        for (const char* ad : {"shutdown", "pactl"}) {
+            const QString yol = dir.filePath(QStringLiteral("bin/") + QString::fromLatin1(ad));
+            QFile f(yol);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QStringLiteral("#!/bin/sh\necho \"%1 $*\" >> '%2'\n")
+                        .arg(QString::fromLatin1(ad), dir.filePath(QStringLiteral("komutlar.txt")))
+                        .toUtf8());
+            f.close();
+            QFile::setPermissions(yol, QFile::permissions(yol) | QFileDevice::ExeUser);
+        }
+    }
+
     // The program beside its own virelo.conf.
     void programiBaslat() {
+        _kayitciKomutlariYaz();
         const QString calisma = dir.filePath(QStringLiteral("calisma"));
         QDir().mkpath(calisma + "/veri");
         const QString exe = calisma + "/virelodesktop";
@@ -106,6 +136,10 @@ protected:
             for (auto it = degerler.begin(); it != degerler.end(); ++it) ini.setValue(it.key(), it.value());
             ini.setValue(QStringLiteral("store/data_folder"), calisma + "/veri/");
             ini.setValue(QStringLiteral("service/host"), sunucu->host());
+            ini.setValue(QStringLiteral("database/url"), veritabani->veritabaniUrl());
+            ini.setValue(QStringLiteral("database/identity_url"), veritabani->kimlikUrl());
+            ini.setValue(QStringLiteral("database/secure_token_url"), veritabani->guvenliTokenUrl());
+            for (auto it = ekAyarlar.begin(); it != ekAyarlar.end(); ++it) ini.setValue(it.key(), it.value());
         }
         program.setProcessEnvironment(_ortam());
         program.setProcessChannelMode(QProcess::MergedChannels);
