@@ -1,0 +1,133 @@
+// Draws the message and link lists with many records, a search with no match,
+// the settings sheet and the message detail screen, light and dark, into
+// <build>/ekran-goruntuleri/ for a look; each picture must hold more than a
+// couple of colours and the lists their rows.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+
+#include "Dil.h"
+#include "view/MasaustuQml.h"
+#include "view/link/LinkListeController.h"
+#include "view/mesaj/MesajDetayController.h"
+#include "view/mesaj/MesajListeController.h"
+#include "virelodesktop/TahtaEkranFixture.h"
+#include "widget/AnaUygulama.h"
+#include "widget/ArayuzMetin.h"
+#include "widget/Gorunum.h"
+#include "widget/dialog/DialogHost.h"
+
+namespace {
+
+class ListeEkranGoruntuleriTest : public TahtaEkranFixture {
+protected:
+    void SetUp() override {
+        TahtaEkranFixture::SetUp();
+        const QStringList govdeler{
+            "Tomorrow the 5-A class visits the science museum (#). Bring your notebooks and a packed lunch, we leave at "
+            "8:30.",
+            "Library open until 17:00, room #",
+            R"([{"insert":"Parents' evening #","attributes":{"bold":true}},{"insert":" on Thursday in the hall, see "},)"
+            R"({"insert":"the plan","attributes":{"link":"http://127.0.0.1/plan"}},{"insert":"\n"}])",
+            "Sports day moved to Friday #",
+            "Exam results of class # are out",
+            QString::fromUtf8("İzmir gezisi (#) için izin belgelerini cuma gününe kadar getirin."),
+        };
+        for (int i = 0; i < 120; ++i)
+            mesajEkle(1000 + i, simdi - 97 * i * i, i % 5 == 3 ? 99 : 41 + i % 2,
+                      i % 30 == 4 ? QString() : QString(govdeler[i % govdeler.size()]).replace("#", QString::number(i)));
+        const char32_t ikonlar[] = {0xE80B, 0xE878, 0xE0BE, 0xE88A, 0xE8B6, 0xE54C};
+        for (int i = 0; i < 60; ++i) {
+            auto l = std::make_shared<LinkEntity>();
+            l->id = 500 + i;
+            l->c = 7;
+            l->d = QString("%1 %2").arg(i % 2 ? "Timetable" : "school site").arg(i);
+            l->e = QString("http://127.0.0.1/pages/%1").arg(i);
+            l->f = ikonlar[i % 6];
+            l->zaman = simdi - i * 60;
+            test::bekle(Veritabani::inst().link().ekle(l));
+        }
+    }
+};
+
+TEST_F(ListeEkranGoruntuleriTest, ListsSearchSheetAndDetailLightAndDark) {
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    QQmlEngine engine;
+    AnaUygulama::qmlTurleriniKaydet();
+    MasaustuQml::kaydet(engine);
+    test::bekle(DilGenel::inst().diliYukleFromLocale(DilEtiketi{"en", {}, {}}));
+    test::bekle(Dil::inst().diliYukleFromLocale(DilEtiketi{"en", {}, {}}));
+    ArayuzMetin::inst().yenile();
+    QQuickWindow* w = AnaUygulama::inst().baslat(engine);
+    ASSERT_NE(w, nullptr);
+    const QString klasor = QStringLiteral(VIRELO_BINARY_DIR "/ekran-goruntuleri");
+    QDir().mkpath(klasor);
+    w->resize(1280, 800);
+    w->show();
+
+    auto kaydet = [&](const QString& ad) {
+        test::olaylariIsle(700);
+        const QImage img = w->grabWindow();
+        ASSERT_FALSE(img.isNull());
+        EXPECT_TRUE(img.save(klasor + "/" + ad + ".png"));
+        QSet<QRgb> renkler;
+        for (int y = 0; y < img.height(); y += 7)
+            for (int x = 0; x < img.width(); x += 7) renkler.insert(img.pixel(x, y));
+        EXPECT_GT(renkler.size(), 4) << ad.toStdString();
+    };
+    auto listeHazir = [](ListeControllerTaban* c, int n) {
+        EXPECT_TRUE(test::bekleKi([&] { return c->liste() && c->kayitSayisi() == n; }, 20000));
+    };
+
+    for (bool koyu : {false, true}) {
+        const QString tema = koyu ? "koyu" : "acik";
+        GorunumDurum g;
+        g.koyu = koyu;
+        Gorunum::inst().testIcinAyarla(g);
+        Navigasyon::inst().tumunuDegistir(EkranTanim{"test", QUrl("qrc:/virelodesktop/view/ana/KarsilamaEkrani.qml")});
+
+        ASSERT_TRUE(Navigasyon::inst().push(MesajListeController::ekran()));
+        auto* m = qobject_cast<MesajListeController*>(Navigasyon::inst().ustController());
+        listeHazir(m, 120);
+        EXPECT_EQ(m->baslikMetni(), Dil::inst().mesajlar + " (120)");
+        kaydet("liste-mesajlar-" + tema);
+
+        m->setIsArama(true);
+        test::bekle(m->onTextDegisti("no such words"));
+        listeHazir(m, 0);
+        kaydet("liste-mesajlar-arama-bos-" + tema);
+        m->setIsArama(false);
+
+        m->ayarlariAc();
+        EXPECT_TRUE(test::bekleKi([] { return DialogHost::inst().sayi() == 1; }));
+        kaydet("liste-mesajlar-ayarlar-" + tema);
+        DialogHost::inst().enUstunuKapat();
+
+        m->onItemTiklandi(0);
+        kaydet("liste-mesaj-detay-" + tema);
+        Navigasyon::inst().geri();
+        m->onItemTiklandi(2);
+        kaydet("liste-mesaj-detay-belge-" + tema);
+        Navigasyon::inst().geri();
+        m->kapat();
+
+        ASSERT_TRUE(Navigasyon::inst().push(LinkListeController::ekran()));
+        auto* l = qobject_cast<LinkListeController*>(Navigasyon::inst().ustController());
+        listeHazir(l, 60);
+        kaydet("liste-linkler-" + tema);
+        l->setIsArama(true);
+        test::bekle(l->onTextDegisti("TIMETABLE 1"));
+        listeHazir(l, 6);
+        kaydet("liste-linkler-arama-" + tema);
+    }
+    Navigasyon::inst().testIcinSifirla();
+    test::olaylariIsle(700);
+    Gorunum::inst().testIcinAyarla(std::nullopt);
+    delete w;
+}
+
+}  // namespace

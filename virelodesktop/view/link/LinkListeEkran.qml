@@ -1,0 +1,119 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Virelo.Arayuz
+import "qrc:/arayuz/widget/qml"
+import "qrc:/arayuz/widget/qml/kit" as Kit
+
+// The school's links.
+Page {
+    id: ekran
+    objectName: "linkListeEkran"
+    property var controller
+    background: Rectangle { color: Gorunum.sayfaRengi }
+
+    Component.onCompleted: if (controller) controller.onReady()
+
+    header: AppBarArama {
+        controller: ekran.controller
+        baslik: ekran.controller ? ekran.controller.baslikMetni : ""
+        onAramaMetni: (m) => ekran.controller.onAra(m)
+        solDugme: Component {
+            ToolButton {
+                objectName: "kapatDugme"
+                icon.source: "qrc:/assets/_standart/svg/ikon/close.svg"
+                icon.color: "white"
+                ToolTip.visible: hovered
+                ToolTip.text: Metin.genel.kapat
+                onClicked: ekran.controller.kapat()
+            }
+        }
+        eylemler: [
+            Component {
+                ToolButton {
+                    objectName: "araDugme"
+                    icon.source: "qrc:/assets/_standart/svg/ikon/search.svg"
+                    icon.color: "white"
+                    ToolTip.visible: hovered
+                    ToolTip.text: Metin.genel.ara
+                    onClicked: ekran.controller.isArama = true
+                }
+            },
+            Component {
+                ToolButton {
+                    objectName: "ayarDugme"
+                    icon.source: "qrc:/assets/_standart/svg/ikon/settings.svg"
+                    icon.color: "white"
+                    ToolTip.visible: hovered
+                    ToolTip.text: Metin.genel.ayarlar
+                    onClicked: ekran.controller.ayarlariAc()
+                }
+            }
+        ]
+    }
+
+    AnimasyonluListe {
+        objectName: "linkListesi"
+        anchors.fill: parent
+        anchors.topMargin: 6
+        controller: ekran.controller
+        satir: Component {
+            Kit.Item {
+                id: satirKutusu
+                property var kayit
+                Item {
+                    objectName: "satir"
+                    width: parent.width
+                    height: Math.max(64, yazilar.implicitHeight + 20)
+                    TapHandler { id: dokunma; onTapped: ekran.controller.onItemTiklandi(satirKutusu.kayit.no) }
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: Gorunum.modern ? 13 : 3
+                        color: Gorunum.koyu ? "white" : "black"
+                        opacity: dokunma.pressed ? 0.08 : 0
+                    }
+                    RowLayout {
+                        anchors.fill: parent
+                        anchors.leftMargin: 12
+                        anchors.rightMargin: 12
+                        spacing: 16
+                        Text {
+                            text: satirKutusu.kayit ? satirKutusu.kayit.ikon : ""
+                            font.family: "Material Icons"
+                            font.pixelSize: 28
+                            color: Gorunum.koyu ? "#7FC4D8" : Gorunum.birincilRenk
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                            Layout.preferredWidth: 32
+                            Layout.leftMargin: 4
+                        }
+                        ColumnLayout {
+                            id: yazilar
+                            spacing: 2
+                            Layout.fillWidth: true
+                            Label {
+                                text: satirKutusu.kayit ? satirKutusu.kayit.baslik : ""
+                                font.pixelSize: 20 * Gorunum.olcek
+                                horizontalAlignment: Text.AlignLeft
+                                elide: Text.ElideRight
+                                Layout.fillWidth: true
+                            }
+                            Label {
+                                text: satirKutusu.kayit ? satirKutusu.kayit.adres : ""
+                                font.pixelSize: 13 * Gorunum.olcek
+                                color: "grey"
+                                horizontalAlignment: Text.AlignLeft
+                                elide: Text.ElideRight
+                                Layout.fillWidth: true
+                            }
+                        }
+                    }
+                }
+            }
+        }
+        bosGorunum: Component {
+            KayitBulunmuyor { mesaj: Metin.doldur("itemBulunmuyor", Metin.genel.kayit) }
+        }
+    }
+}
