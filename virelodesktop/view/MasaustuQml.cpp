@@ -3,7 +3,9 @@
 #include <QQmlEngine>
 
 #include "Dil.h"
+#include "view/EkranAcici.h"
 #include "view/ana/MesajIcerik.h"
+#include "view/mesaj/MesajDetayController.h"
 #include "view/ozel/QrResimSaglayici.h"
 #include "widget/ArayuzMetin.h"
 
@@ -12,6 +14,7 @@ void MasaustuQml::kaydet(QQmlEngine& engine) {
     if (!kayitli) {
         kayitli = true;
         qmlRegisterSingletonInstance("Virelo.Masaustu", 1, 0, "MesajIcerik", &MesajIcerik::inst());
+        EkranAcici::mesajDetay = &MesajDetayController::ac;
         ArayuzMetin::inst().setUygulamaMetinleri([] {
             QVariantMap m;
             for (const QString& k : Dil::anahtarlar()) m.insert(k, Dil::inst().metin(k));
