@@ -1,0 +1,177 @@
+// The code screen drawn in the real shell: the keypad and the typed field
+// write one text, the empty check shows, a refused code gets its notice. The
+// pictures go to <build>/ekran-goruntuleri/sifre-*.png for a look.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+#include <QTest>
+
+#include "Dil.h"
+#include "core/sabitler/Sabitler.h"
+#include "view/MasaustuQml.h"
+#include "view/ana/AnaController.h"
+#include "view/ozel/SifreIleAcController.h"
+#include "virelodesktop/TahtaEkranFixture.h"
+#include "widget/AnaUygulama.h"
+#include "widget/ArayuzMetin.h"
+#include "widget/BildirimKatmani.h"
+#include "widget/Gorunum.h"
+
+namespace {
+
+QStringList& qmlUyarilari() {
+    static QStringList l;
+    return l;
+}
+
+void mesajYakala(QtMsgType tur, const QMessageLogContext&, const QString& m) {
+    if (tur != QtDebugMsg && tur != QtInfoMsg && (m.contains("qml") || m.contains("QML") || m.contains("qrc:")))
+        qmlUyarilari() << m;
+}
+
+QQuickItem* bul(QQuickItem* kok, const QString& ad) {
+    if (!kok) return nullptr;
+    if (kok->objectName() == ad) return kok;
+    for (QQuickItem* c : kok->childItems())
+        if (QQuickItem* b = bul(c, ad)) return b;
+    return nullptr;
+}
+
+class SifreEkranTest : public TahtaEkranFixture {
+protected:
+    void SetUp() override {
+        TahtaEkranFixture::SetUp();
+        qInstallMessageHandler(mesajYakala);
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        AnaUygulama::qmlTurleriniKaydet();
+        MasaustuQml::kaydet(engine);
+        w = AnaUygulama::inst().baslat(engine);
+        ASSERT_NE(w, nullptr);
+        w->resize(1280, 800);
+        w->show();
+        QDir().mkpath(klasor);
+    }
+    void TearDown() override {
+        BildirimKatmani::inst().hepsiniKapat();
+        Navigasyon::inst().testIcinSifirla();
+        test::olaylariIsle(700);
+        Gorunum::inst().testIcinAyarla(std::nullopt);
+        delete w;
+        qInstallMessageHandler(nullptr);
+        TahtaEkranFixture::TearDown();
+    }
+
+    void gorunum(bool koyu, bool rtl) {
+        const QString kod = rtl ? "ar" : "en";
+        test::bekle(DilGenel::inst().diliYukleFromLocale(DilEtiketi{kod, {}, {}}));
+        test::bekle(Dil::inst().diliYukleFromLocale(DilEtiketi{kod, {}, {}}));
+        ArayuzMetin::inst().yenile();
+        GorunumDurum g;
+        g.koyu = koyu;
+        g.rtl = rtl;
+        Gorunum::inst().testIcinAyarla(g);
+    }
+
+    SifreIleAcController* ac() {
+        Navigasyon::inst().tumunuDegistir(AnaController::ekran());
+        EkranTanim e = SifreIleAcController::ekran();
+        auto* c = qobject_cast<SifreIleAcController*>(e.controller);
+        Navigasyon::inst().push(std::move(e));
+        test::olaylariIsle(800);
+        return c;
+    }
+
+    QQuickItem* oge(const QString& ad) {
+        QQuickItem* o = nullptr;
+        test::bekleKi([&] { return (o = bul(w->contentItem(), ad)) && o->isVisible(); }, 3000);
+        return o;
+    }
+
+    void tikla(const QString& ad) {
+        QQuickItem* o = oge(ad);
+        ASSERT_NE(o, nullptr) << ad.toStdString();
+        const QPointF p = o->mapToScene(QPointF(o->width() / 2, o->height() / 2));
+        QTest::mouseClick(w, Qt::LeftButton, {}, p.toPoint());
+        test::olaylariIsle(30);
+    }
+
+    QImage kaydet(const QString& ad) {
+        test::olaylariIsle(500);
+        const QImage img = w->grabWindow();
+        EXPECT_TRUE(img.save(klasor + "/sifre-" + ad + ".png"));
+        return img;
+    }
+
+    QQmlEngine engine;
+    QQuickWindow* w = nullptr;
+    const QString klasor = QStringLiteral(VIRELO_BINARY_DIR "/ekran-goruntuleri");
+};
+
+TEST_F(SifreEkranTest, KeypadFieldAndNotice) {
+    gorunum(false, false);
+    SifreIleAcController* c = ac();
+    QQuickItem* alan = oge("sifreAlani");
+    ASSERT_NE(alan, nullptr) << qmlUyarilari().join('\n').toStdString();
+    QQuickItem* kart = oge("sifreKarti");
+    ASSERT_NE(kart, nullptr);
+    EXPECT_EQ(kart->width(), 350);
+    // Centred across the window.
+    EXPECT_NEAR(kart->mapToScene(QPointF(175, 0)).x(), 640, 1);
+
+    for (const char* t : {"tus1", "tus2", "tus3", "tus4", "tus5"}) tikla(t);
+    EXPECT_EQ(c->sifreController()->metin(), "1234  5");
+    EXPECT_EQ(alan->property("text").toString(), "1234  5");
+    const QImage dolu = kaydet("acik-ltr");
+    // The keys are light teal tiles.
+    QQuickItem* tus = oge("tus5");
+    const QPointF kenar = tus->mapToScene(QPointF(6, tus->height() / 2));
+    EXPECT_EQ(dolu.pixelColor(kenar.toPoint()), QColor(0xB2, 0xDF, 0xDB));
+
+    // Typing goes through the formatter: digits only, one blank between fours.
+    alan->forceActiveFocus();
+    QTest::keyClick(w, Qt::Key_End);
+    for (char ch : QByteArray("67a8")) QTest::keyClick(w, ch);
+    test::olaylariIsle(30);
+    EXPECT_EQ(alan->property("text").toString(), "1234 5678");
+    EXPECT_EQ(c->sifreController()->metin(), "1234 5678");
+
+    // Emptied by the delete key: the field asks not to be left empty.
+    QQuickItem* bos = bul(w->contentItem(), "bosUyarisi");
+    ASSERT_NE(bos, nullptr);
+    EXPECT_FALSE(bos->isVisible());
+    for (int i = 0; i < 8; ++i) tikla("tusSil");
+    EXPECT_EQ(c->sifreController()->metin(), "");
+    EXPECT_EQ(alan->property("text").toString(), "");
+    EXPECT_TRUE(bos->isVisible());
+    kaydet("bos");
+
+    // A refused code: the warning notice over the screen, the code stays.
+    for (const char* t : {"tus1", "tus2", "tus3", "tus4", "tus5", "tus6", "tus7", "tus8", "tus9", "tus0", "tus1"})
+        tikla(t);
+    tikla("tusTamam");
+    ASSERT_TRUE(test::bekleKi([&] { return !duyurular.empty(); }));
+    EXPECT_EQ(c->sifreController()->metin(), "1234  5678  901");
+    EXPECT_EQ(Navigasyon::inst().ustTur(), SifreIleAcController::tur);
+    kaydet("uyari");
+
+    for (bool koyu : {false, true})
+        for (bool rtl : {false, true}) {
+            gorunum(koyu, rtl);
+            SifreIleAcController* c2 = ac();
+            for (const char* t : {"tus7", "tus8", "tus5", "tus4", "tus3", "tus8"}) tikla(t);
+            EXPECT_EQ(c2->sifreController()->metin(), "7854  38");
+            kaydet(QStringLiteral("%1-%2").arg(koyu ? "koyu" : "acik", rtl ? "rtl" : "ltr"));
+        }
+
+    // Back closes the screen.
+    tikla("geriDugme");
+    EXPECT_TRUE(test::bekleKi([&] { return Navigasyon::inst().ustTur() == sabitler::anaEkran; }));
+    EXPECT_TRUE(qmlUyarilari().isEmpty()) << qmlUyarilari().join('\n').toStdString();
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+#include "view/ozel/SifreIleAcController.h"
+
+#include "Veritabani.h"
+#include "ayar/dil/DilGenel.h"
+#include "core/Gorev.h"
+#include "extension/StringExtension.h"
+#include "helper/OturumHelper.h"
+#include "helper/TahtaYonetimHelper.h"
+#include "io/LogHelper.h"
+#include "io/Saat.h"
+#include "io/sifre/SifreData.h"
+#include "widget/Navigasyon.h"
+#include "widget/bildirim/Bildirim.h"
+
+namespace {
+
+QString boslukSiz(const QString& metin) {
+    QString s;
+    s.reserve(metin.size());
+    for (QChar c : metin)
+        if (!c.isSpace()) s += c;
+    return s;
+}
+
+void gecersiz() { Bildirim::uyari(DilGenel::inst().itemGecersizMetni(DilGenel::inst().sifre)); }
+
+}  // namespace
+
+SifreIleAcController::SifreIleAcController(QObject* parent)
+    : QObject(parent), _sifreController(new MetinDuzenlemeController(this)) {}
+
+SifreIleAcController::~SifreIleAcController() = default;
+
+EkranTanim SifreIleAcController::ekran() {
+    EkranTanim e;
+    e.tur = QString::fromLatin1(tur);
+    e.kaynak = QUrl(QStringLiteral("qrc:/virelodesktop/view/ozel/SifreIleAcEkran.qml"));
+    e.controller = new SifreIleAcController;
+    return e;
+}
+
+void SifreIleAcController::onClose() {
+    if (!_sifreController) return;
+    _sifreController->deleteLater();
+    _sifreController = nullptr;
+    emit sifreControllerDegisti();
+}
+
+QCoro::Task<> SifreIleAcController::tamam() {
+    try {
+        if (!_sifreController) co_return;
+        const QString metin = boslukSiz(_sifreController->metin());
+        const qint64 simdiMs = Saat::simdiMs();
+        const SifreData sifre = SifreData::sifreCoz(
+            metin, QDateTime::fromMSecsSinceEpoch(simdiMs).date().day(), SifreData::gunKaydirma());
+        if (!sifre.zamanindaMi(simdiMs)) {
+            gecersiz();
+            co_return;
+        }
+        // A user of this board's school only, as for the USB key: the store may
+        // hold users of other schools.
+        const auto kullanici = co_await Veritabani::inst().okulKullanici().getirOkulKullanici(
+            sifre.kullaniciId, OturumHelper::okulEntity().id);
+        if (!kullanici) {
+            gecersiz();
+            co_return;
+        }
+        // Replaces every screen, this one included; nothing of this object is
+        // touched after it.
+        TahtaYonetimHelper::kodIleAc(sifre.kullaniciId, sifre.yontemDetay, sifre.acikKalmaSaniye());
+    } catch (const std::exception& e) {
+        LogHelper::inst().ekle(QString::fromUtf8(e.what()), QString::fromLatin1(konum));
+    } catch (...) {
+        LogHelper::inst().ekle(QStringLiteral("unknown failure"), QString::fromLatin1(konum));
+    }
+}
+
+void SifreIleAcController::ac(const QString& tus, bool isSil, bool isTamam) {
+    if (!_sifreController) return;
+    QString metin = boslukSiz(_sifreController->metin());
+    if (isSil) {
+        if (metin.isEmpty()) return;
+        metin.chop(1);
+    } else if (isTamam) {
+        gorev::baslat(tamam(), QString::fromLatin1(konum));
+    } else {
+        metin += tus;
+    }
+    _sifreController->setMetin(StringExtension::gruplandir(metin));
+}
+
+QString SifreIleAcController::bicimle(const QString& girilen) const {
+    QString rakamlar;
+    for (QChar c : girilen)
+        if (c.isDigit()) rakamlar += c;
+    QString sonuc;
+    for (qsizetype i = 0; i < rakamlar.size(); i += 4) {
+        if (i > 0) sonuc += u' ';
+        sonuc += rakamlar.mid(i, 4);
+    }
+    return sonuc;
+}

@@ -1,0 +1,46 @@
+#pragma once
+// Opening the board with a numeric code: the code's field and keypad, the
+// check of its time and user, and the opening through the board management.
+
+#include <QObject>
+#include <QPointer>
+#include <qcoro/qcorotask.h>
+
+#include "view/ozel/MetinDuzenlemeController.h"
+
+struct EkranTanim;
+
+class SifreIleAcController : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QObject* sifreController READ sifreControllerNesne NOTIFY sifreControllerDegisti)
+public:
+    static constexpr const char* tur = "SifreIleAcEkran";
+    static constexpr const char* konum = "SifreIleAcController->tamam";
+
+    explicit SifreIleAcController(QObject* parent = nullptr);
+    ~SifreIleAcController() override;
+
+    static EkranTanim ekran();
+
+    Q_INVOKABLE void onReady() {}
+    // The field's text goes with its editing controller.
+    Q_INVOKABLE void onClose();
+
+    // Checks the field's code and opens the board; a refused code gets the one
+    // warning notice, anything else that fails is logged. Never throws.
+    QCoro::Task<> tamam();
+
+    // One keypad key: delete, done or a digit.
+    Q_INVOKABLE void ac(const QString& tus, bool isSil = false, bool isTamam = false);
+    // What the field keeps of typed input: its digits in groups of four with one blank.
+    Q_INVOKABLE QString bicimle(const QString& girilen) const;
+
+    MetinDuzenlemeController* sifreController() const { return _sifreController; }
+    QObject* sifreControllerNesne() const { return _sifreController; }
+
+signals:
+    void sifreControllerDegisti();
+
+private:
+    QPointer<MetinDuzenlemeController> _sifreController;
+};
