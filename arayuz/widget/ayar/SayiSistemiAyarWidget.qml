@@ -1,0 +1,8 @@
+import QtQuick
+import Virelo.Arayuz
+
+// The digit-set tile (setting 2); each choice shows its digits.
+RadioListAyarWidget {
+    objectName: "sayiSistemiAyar"
+    controller: SayiSistemiAyarController {}
+}
