@@ -1,0 +1,403 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Virelo.Arayuz
+import Virelo.Yardim
+import "qrc:/arayuz/widget/qml/kit" as Kit
+
+// The support chat.
+Item {
+    id: kok
+    objectName: "mesajEkran"
+    property var controller
+    readonly property var genel: Metin.genel
+    readonly property color ikincil: Gorunum.koyu ? "#7FC4D8" : Gorunum.birincilRenk
+
+    Component.onCompleted: if (controller) controller.onReady()
+    Component.onDestruction: if (controller) controller.onClose()
+
+    Page {
+        anchors.fill: parent
+        background: Rectangle { color: Gorunum.sayfaRengi }
+
+        header: AppBarOzel {
+            solDugme: Component {
+                ToolButton {
+                    objectName: "solDugme"
+                    ToolTip.visible: hovered
+                    ToolTip.text: kok.controller && kok.controller.arsivModu ? kok.genel.geri : kok.genel.kapat
+                    contentItem: Label {
+                        text: kok.controller && kok.controller.arsivModu ? "\ue5c4" : "\ue931"
+                        font.family: "Material Icons"; font.pixelSize: 24; color: "white"
+                        horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
+                    }
+                    onClicked: kok.controller.arsivModu ? kok.controller.arsivModundanCik() : kok.controller.kucult()
+                }
+            }
+            baslikGorunum: Component {
+                RowLayout {
+                    spacing: 8
+                    ToolButton {
+                        objectName: "kapatDugme"
+                        visible: kok.controller && !kok.controller.arsivModu
+                        contentItem: Label {
+                            text: "\ue5cd"; font.family: "Material Icons"; font.pixelSize: 24; color: "white"
+                            horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
+                        }
+                        onClicked: kok.controller.kapat()
+                    }
+                    Label {
+                        Layout.fillWidth: true
+                        text: kok.controller && kok.controller.arsivModu ? kok.genel.arsivlenmis : kok.genel.mesaj
+                        color: "white"
+                        font.pixelSize: 18 * Gorunum.olcek
+                        font.weight: Font.Medium
+                        elide: Text.ElideRight
+                        horizontalAlignment: Text.AlignLeft
+                    }
+                }
+            }
+            eylemler: [
+                Component {
+                    ToolButton {
+                        objectName: "emailDugme"
+                        text: kok.genel.emailGonder
+                        Material.foreground: "white"
+                        onClicked: kok.controller.emailGonder()
+                    }
+                },
+                Component {
+                    ToolButton {
+                        id: menuDugme
+                        objectName: "menuDugme"
+                        contentItem: Label {
+                            text: "\ue5d4"; font.family: "Material Icons"; font.pixelSize: 24; color: "white"
+                            horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
+                        }
+                        onClicked: menu.open()
+                        Menu {
+                            id: menu
+                            y: menuDugme.height
+                            background: Rectangle {
+                                implicitWidth: 260
+                                radius: 15
+                                color: Gorunum.koyu ? "#303030" : "white"
+                            }
+                            Repeater {
+                                model: [
+                                    { deger: 3, ikon: "\ue627", yazi: kok.genel.tumMesajlariGetir },
+                                    { deger: 1, ikon: "\ue889", yazi: kok.genel.gunlukleriPaylas }
+                                ]
+                                delegate: MenuItem {
+                                    required property var modelData
+                                    contentItem: RowLayout {
+                                        spacing: 12
+                                        Label { text: modelData.ikon; font.family: "Material Icons"; font.pixelSize: 22 }
+                                        Label { text: modelData.yazi; Layout.fillWidth: true; horizontalAlignment: Text.AlignLeft }
+                                    }
+                                    onTriggered: kok.controller.menuSecildi(modelData.deger)
+                                }
+                            }
+                        }
+                    }
+                }
+            ]
+        }
+
+        ColumnLayout {
+            anchors.fill: parent
+            spacing: 0
+
+            // Hidden old messages.
+            Pane {
+                objectName: "arsivKarti"
+                Layout.fillWidth: true
+                visible: kok.controller && !kok.controller.arsivModu && kok.controller.gizlenenSayisi > 0
+                Material.elevation: kok.controller && kok.controller.modern ? 2 : 4
+                padding: 0
+                background: Rectangle {
+                    color: Gorunum.koyu ? "#2A2A2A" : "white"
+                    radius: kok.controller && kok.controller.modern ? 14 : 0
+                    Rectangle { width: parent.width; height: parent.radius; color: parent.color }
+                }
+                ItemDelegate {
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    implicitHeight: 48
+                    onClicked: kok.controller.arsivModunaGec()
+                    contentItem: RowLayout {
+                        spacing: 16
+                        Label { text: "\ue149"; font.family: "Material Icons"; font.pixelSize: 24; color: kok.ikincil }
+                        Label {
+                            Layout.fillWidth: true
+                            horizontalAlignment: Text.AlignLeft
+                            text: kok.genel.arsivlenmis + " (" + (kok.controller ? kok.controller.gizlenenSayisi : 0) + ")"
+                        }
+                    }
+                }
+            }
+
+            ListView {
+                id: liste
+                objectName: "mesajListesi"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                clip: true
+                leftMargin: 8
+                rightMargin: 8
+                topMargin: 8
+                bottomMargin: 30
+                spacing: 0
+                model: kok.controller ? kok.controller.satirlar : []
+                delegate: Loader {
+                    required property var modelData
+                    required property int index
+                    width: liste.width - 16
+                    sourceComponent: modelData.isTarih ? tarihSatiri : mesajSatiri
+                    onLoaded: { item.satir = modelData; item.sira = index }
+                    onModelDataChanged: if (item) item.satir = modelData
+                }
+                readonly property real enBuyuk: Math.max(0, contentHeight + topMargin + bottomMargin - height) - topMargin
+                function durumBildir() { if (kok.controller) kok.controller.listeDurumu(width > 0 && height > 0, enBuyuk) }
+                onEnBuyukChanged: durumBildir()
+                onHeightChanged: durumBildir()
+                onContentYChanged: if (kok.controller) kok.controller.kaydirildi(contentY + topMargin)
+                Component.onCompleted: durumBildir()
+
+                NumberAnimation {
+                    id: kaydirma
+                    target: liste
+                    property: "contentY"
+                    easing.type: Easing.Bezier
+                    easing.bezierCurve: [0.4, 0.0, 0.2, 1.0, 1.0, 1.0]
+                }
+                Connections {
+                    target: kok.controller
+                    function onKaydirIstegi(ms, konum) {
+                        liste.durumBildir()
+                        kaydirma.stop()
+                        kaydirma.duration = ms
+                        kaydirma.to = Math.min(konum, liste.enBuyuk) - liste.topMargin + liste.topMargin
+                        kaydirma.start()
+                    }
+                }
+            }
+
+            // The input bar.
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.margins: 8
+                spacing: 8
+                Rectangle {
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: Math.min(160, Math.max(48, alan.implicitHeight + 12))
+                    radius: 24
+                    color: Gorunum.koyu ? "#2A2A2A" : "white"
+                    border.color: "grey"
+                    RowLayout {
+                        anchors.fill: parent
+                        anchors.leftMargin: 14
+                        anchors.rightMargin: 4
+                        spacing: 4
+                        ScrollView {
+                            Layout.fillWidth: true
+                            Layout.fillHeight: true
+                            TextArea {
+                                id: alan
+                                objectName: "mesajAlani"
+                                placeholderText: kok.genel.mesaj
+                                wrapMode: TextArea.Wrap
+                                background: null
+                                text: kok.controller ? kok.controller.metin : ""
+                                onTextChanged: if (kok.controller && text !== kok.controller.metin) kok.controller.metin = text
+                                horizontalAlignment: Text.AlignLeft
+                            }
+                        }
+                        RoundButton {
+                            objectName: "ekleDugme"
+                            visible: kok.controller && !kok.controller.metinVar
+                            Layout.preferredWidth: 40
+                            Layout.preferredHeight: 40
+                            flat: true
+                            contentItem: Label {
+                                text: "\ue226"; font.family: "Material Icons"; font.pixelSize: 30
+                                horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
+                                rotation: 45
+                            }
+                            onClicked: kok.controller.dosyaSec()
+                        }
+                    }
+                }
+                RoundButton {
+                    objectName: "gonderDugme"
+                    Layout.preferredWidth: 42
+                    Layout.preferredHeight: 42
+                    Accessible.name: kok.genel.gonder
+                    Material.background: Gorunum.koyu ? "black" : kok.ikincil
+                    contentItem: Label {
+                        text: "\ue163"; font.family: "Material Icons"; font.pixelSize: 20; color: "white"
+                        horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
+                    }
+                    onClicked: kok.controller.gonder()
+                }
+            }
+        }
+    }
+
+    Component {
+        id: tarihSatiri
+        Item {
+            property var satir
+            property int sira
+            implicitHeight: tarihBalon.height + 16
+            Rectangle {
+                id: tarihBalon
+                anchors.centerIn: parent
+                width: tarihYazi.implicitWidth + 20
+                height: tarihYazi.implicitHeight + 10
+                radius: 8
+                color: Gorunum.koyu ? "black" : "#D4EAF4"
+                Label {
+                    id: tarihYazi
+                    anchors.centerIn: parent
+                    text: satir ? satir.metin : ""
+                    font.pixelSize: 11
+                }
+            }
+        }
+    }
+
+    Component {
+        id: mesajSatiri
+        Item {
+            id: satirKok
+            property var satir
+            property int sira
+            readonly property bool kendi: satir ? satir.kendi : false
+            implicitHeight: balon.height + 8
+
+            // Slid sideways, the text bubble shows its copy action.
+            SwipeDelegate {
+                id: kaydir
+                anchors.fill: parent
+                anchors.topMargin: 8
+                padding: 0
+                background: null
+                swipe.enabled: satir && !satir.isDosya && !satir.isBilgi
+                swipe.left: kopyaEylemi
+                swipe.right: kopyaEylemi
+                Component {
+                    id: kopyaEylemi
+                    Rectangle {
+                        width: kaydir.width / 2
+                        height: kaydir.height
+                        color: "transparent"
+                        RowLayout {
+                            anchors.centerIn: parent
+                            Label { text: "\ue14d"; font.family: "Material Icons"; font.pixelSize: 22 }
+                            Label { text: kok.genel.kopyala }
+                        }
+                        TapHandler { onTapped: { kok.controller.kopyala(satirKok.sira); kaydir.swipe.close() } }
+                    }
+                }
+                contentItem: Item {
+                    Pane {
+                        id: balon
+                        objectName: "mesajBalonu"
+                        x: satirKok.kendi ? parent.width - width : 0
+                        width: Math.min(parent.width - 50, Math.max(sutun.implicitWidth + 20, 80))
+                        padding: 10
+                        Material.elevation: 1
+                        background: Rectangle {
+                            radius: 10
+                            color: Gorunum.koyu ? "black" : (satirKok.kendi ? "#E1FFC7" : "white")
+                            border.width: 1
+                            border.color: satirKok.kendi ? "#2196F3" : "#607D8B"
+                            // The nip: the top corner on the writer's side stays square.
+                            Rectangle {
+                                width: 10; height: 10
+                                color: parent.color
+                                border.width: 0
+                                x: satirKok.kendi ? parent.width - width - 1 : 1
+                                y: 1
+                            }
+                        }
+                        ColumnLayout {
+                            id: sutun
+                            anchors.right: parent.right
+                            spacing: 2
+                            Loader {
+                                Layout.alignment: Qt.AlignRight
+                                sourceComponent: !satirKok.satir ? null
+                                                 : satirKok.satir.isResim ? resimIcerik
+                                                 : satirKok.satir.isDosya ? dosyaIcerik : metinIcerik
+                            }
+                            RowLayout {
+                                Layout.alignment: Qt.AlignRight
+                                spacing: 4
+                                Label { text: satirKok.satir ? satirKok.satir.saat : ""; font.pixelSize: 11 }
+                                Label {
+                                    visible: satirKok.satir && satirKok.satir.okundu
+                                    text: "\ue877"; font.family: "Material Icons"; font.pixelSize: 16; color: "#2196F3"
+                                }
+                            }
+                            Label {
+                                objectName: "gonderilemedi"
+                                visible: satirKok.satir && satirKok.satir.gonderilemedi
+                                text: kok.genel.gonderilemedi + ". " + kok.genel.tekrarGondermekIcinDokunun
+                                color: Material.color(Material.Red)
+                                wrapMode: Text.Wrap
+                                Layout.maximumWidth: 360
+                                TapHandler { onTapped: kok.controller.tekrarGonder(satirKok.sira) }
+                            }
+                        }
+                    }
+                }
+            }
+
+            Component {
+                id: metinIcerik
+                Label {
+                    text: satirKok.satir ? satirKok.satir.metin : ""
+                    textFormat: Text.RichText
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignLeft
+                    width: Math.min(implicitWidth, Math.max(120, satirKok.width - 90))
+                    linkColor: "#1E88E5"
+                    onLinkActivated: (adres) => kok.controller.linkAc(adres)
+                    TapHandler { onTapped: (p) => { if (!parent.linkAt(p.position.x, p.position.y)) kok.controller.satirTiklandi(satirKok.sira) } }
+                }
+            }
+            Component {
+                id: dosyaIcerik
+                Label {
+                    text: satirKok.satir ? satirKok.satir.metin : ""
+                    color: "#2196F3"
+                    font.pixelSize: 16
+                    font.underline: true
+                    textFormat: Text.PlainText
+                    TapHandler { onTapped: kok.controller.satirTiklandi(satirKok.sira) }
+                }
+            }
+            Component {
+                id: resimIcerik
+                MesajResim {
+                    objectName: "mesajResmi"
+                    readonly property bool var_: satirKok.satir ? satirKok.satir.resimVar : false
+                    resim: satirKok.satir ? satirKok.satir.resim : undefined
+                    width: var_ ? Math.min(280, satirKok.satir.resimGenislik) : 0
+                    height: var_ ? width * satirKok.satir.resimYukseklik / Math.max(1, satirKok.satir.resimGenislik) : 0
+                    implicitWidth: width
+                    implicitHeight: height
+                    TapHandler { onTapped: kok.controller.satirTiklandi(satirKok.sira) }
+                }
+            }
+        }
+    }
+
+    Kit.Loader {
+        anchors.fill: parent
+        gorunur: kok.controller ? kok.controller.yukleniyor : false
+    }
+}
