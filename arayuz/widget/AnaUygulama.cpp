@@ -14,6 +14,7 @@
 #include "widget/BildirimKatmani.h"
 #include "widget/Gorunum.h"
 #include "widget/Navigasyon.h"
+#include "widget/ayar/AyarWidgetlari.h"
 #include "widget/dialog/DialogHost.h"
 #include "widget/liste/AnimasyonluListe.h"
 #include "widget/liste/AppBarAramaDurum.h"
@@ -42,6 +43,7 @@ void AnaUygulama::qmlTurleriniKaydet() {
     qmlRegisterType<AppBarAramaDurum>(uri, 1, 0, "AppBarAramaDurum");
     qmlRegisterUncreatableType<ListeControllerTaban>(uri, 1, 0, "ListeControllerTaban", "a screen's controller");
     qmlRegisterUncreatableType<DialogIstek>(uri, 1, 0, "DialogIstek", "opened by the dialog operations");
+    ayarwidget::qmlTurleriniKaydet(uri);
 }
 
 QQuickWindow* AnaUygulama::baslat(QQmlEngine& engine) {
