@@ -4,15 +4,29 @@
 #include <exception>
 
 #include "ayar/GenelAyar.h"
+#include "core/Gorev.h"
 
 Gorunum& Gorunum::inst() {
     static Gorunum* g = new Gorunum;
     return *g;
 }
 
+namespace {
+// Each build of the shell resolves the interface locale and hands it to the facade,
+// which derives the digits of the language and digit set from it again.
+void localeCoz() {
+    GenelAyar& g = GenelAyar::inst();
+    if (!g.isHazir()) return;
+    if (const auto l = g.locale()) gorev::baslat(g.setSistemLocale(*l), QStringLiteral("GenelAyar->setSistemLocale"));
+}
+}  // namespace
+
 Gorunum::Gorunum() {
-    QObject::connect(&GenelAyar::inst().olaylar(), &GenelAyarOlaylar::arayuzuYenidenCizIstendi, this,
-                     &Gorunum::yenile);
+    QObject::connect(&GenelAyar::inst().olaylar(), &GenelAyarOlaylar::arayuzuYenidenCizIstendi, this, [this] {
+        localeCoz();
+        yenile();
+    });
+    localeCoz();
     _d = _oku();
 }
 
