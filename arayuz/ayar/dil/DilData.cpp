@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include "helpers/LocaleHelper.h"
+
 namespace {
 struct Satir {
     const char* dil;
@@ -105,12 +107,7 @@ const std::vector<DilData*>& dilDataListe() {
     return liste;
 }
 
-QString kanonikDilKodu(const QString& dil) {
-    static const QHash<QString, QString> eski{
-        {"in", "id"}, {"iw", "he"}, {"ji", "yi"}, {"jw", "jv"}, {"mo", "ro"},
-    };
-    return eski.value(dil, dil);
-}
+QString kanonikDilKodu(const QString& dil) { return LocaleHelper::dilKoduNormallestir(dil); }
 
 QString kanonikUlkeKodu(const QString& ulke) {
     static const QHash<QString, QString> eski{
