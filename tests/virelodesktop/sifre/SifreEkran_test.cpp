@@ -158,6 +158,7 @@ TEST_F(SifreEkranTest, KeypadFieldAndNotice) {
     EXPECT_EQ(c->sifreController()->metin(), "1234  5678  901");
     EXPECT_EQ(Navigasyon::inst().ustTur(), SifreIleAcController::tur);
     kaydet("uyari");
+    BildirimKatmani::inst().hepsiniKapat();
 
     for (bool koyu : {false, true})
         for (bool rtl : {false, true}) {
