@@ -43,7 +43,7 @@ void Navigasyon::tumunuDegistir(EkranTanim ekran) {
 }
 
 bool Navigasyon::geri() {
-    if (DialogHost::inst().enUstunuKapat()) return true;
+    if (DialogHost::inst().ekranUstundekiniKapat(derinlik())) return true;
     if (_yigin.size() <= 1) return false;
     _controllerBirak(_yigin.back().controller);
     _yigin.pop_back();

@@ -49,3 +49,10 @@ bool DialogHost::enUstunuKapat(const QVariant& sonuc) {
     d->kapat(sonuc);
     return true;
 }
+
+bool DialogHost::ekranUstundekiniKapat(int derinlik) {
+    DialogIstek* d = enUstteki();
+    if (!d || (d->ekranDerinligi() >= 0 && d->ekranDerinligi() < derinlik)) return false;
+    d->kapat();
+    return true;
+}

@@ -14,10 +14,12 @@ Item {
             required property var modelData
             width: katman.width
             height: katman.height
+            // Screens pushed over a dialog that belongs to a screen cover it.
+            visible: kat.modelData.ekranDerinligi < 0 || kat.modelData.ekranDerinligi >= Navigasyon.derinlik
 
             Rectangle {
                 anchors.fill: parent
-                color: "#8A000000"
+                color: kat.modelData.barrierRengi
                 opacity: 0
                 Component.onCompleted: opacity = 1
                 Behavior on opacity { NumberAnimation { duration: 150 } }
@@ -37,7 +39,7 @@ Item {
                     case "altMenu": return "AltMenu.qml"
                     case "radio": return "RadioDialog.qml"
                     }
-                    return ""
+                    return kat.modelData.kaynak
                 }
                 onLoaded: item.istek = kat.modelData
             }
