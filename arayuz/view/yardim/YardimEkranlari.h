@@ -1,0 +1,30 @@
+#pragma once
+// The pages of the help area, each made fresh when it is opened, and opening a
+// page so that the opener waits until it has gone.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+#include "widget/Navigasyon.h"
+
+class OgreticiEntity;
+class OgreticiGrupEntity;
+
+struct YardimEkranlari {
+    // The support chat, with the scroll offset to return to or none, and the
+    // tutorial viewer at a page; they are made with their own screens. Unset,
+    // nothing opens.
+    static inline std::function<EkranTanim(std::optional<double> kaydirma)> mesajEkrani;
+    static inline std::function<EkranTanim(std::shared_ptr<OgreticiEntity> ogretici, int sayfa)> ogreticiDetayEkrani;
+};
+
+EkranTanim ogreticilerEkraniOlustur();
+std::optional<EkranTanim> mesajEkraniOlustur(std::optional<double> kaydirma = std::nullopt);
+std::optional<EkranTanim> ogreticiDetayEkraniOlustur(std::shared_ptr<OgreticiEntity> ogretici, int sayfa);
+
+// Pushes the screen and completes once it has left the stack (at once when a
+// screen of its kind was already on top and it was not pushed).
+QCoro::Task<> ekraniAcVeBekle(EkranTanim ekran);
+QCoro::Task<> ekraniAcVeBekle(std::optional<EkranTanim> ekran);

@@ -1,0 +1,4 @@
+import QtQuick
+
+// The floating message button's layer.
+YuzenDugme { tur: 1 }

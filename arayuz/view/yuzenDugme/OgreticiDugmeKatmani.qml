@@ -1,0 +1,4 @@
+import QtQuick
+
+// The floating tutorial button's layer.
+YuzenDugme { tur: 2 }
