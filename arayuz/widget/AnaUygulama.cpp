@@ -10,9 +10,11 @@
 #include <qcoro/qcorosignal.h>
 #include <stdexcept>
 
+#include "view/yuzenDugme/YuzenDugmeServis.h"
 #include "widget/ArayuzMetin.h"
 #include "widget/BildirimKatmani.h"
 #include "widget/Gorunum.h"
+#include "widget/IsaretciDinleyici.h"
 #include "widget/Navigasyon.h"
 #include "widget/ayar/AyarWidgetlari.h"
 #include "widget/dialog/DialogHost.h"
@@ -43,6 +45,7 @@ void AnaUygulama::qmlTurleriniKaydet() {
     qmlRegisterType<AppBarAramaDurum>(uri, 1, 0, "AppBarAramaDurum");
     qmlRegisterUncreatableType<ListeControllerTaban>(uri, 1, 0, "ListeControllerTaban", "a screen's controller");
     qmlRegisterUncreatableType<DialogIstek>(uri, 1, 0, "DialogIstek", "opened by the dialog operations");
+    yuzenDugmeTurleriniKaydet(uri);
     ayarwidget::qmlTurleriniKaydet(uri);
 }
 
@@ -53,6 +56,8 @@ QQuickWindow* AnaUygulama::baslat(QQmlEngine& engine) {
     if (!o) throw std::runtime_error("the window could not be made: " + c.errorString().toStdString());
     _pencere = qobject_cast<QQuickWindow*>(o);
     if (!_pencere) throw std::runtime_error("the root of the window is not a window");
+    IsaretciDinleyici::inst().pencereyeBagla(_pencere);
+    YuzenDugmeServis::inst().pencereyeBagla();
     return _pencere;
 }
 
