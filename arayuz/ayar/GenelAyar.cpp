@@ -13,6 +13,7 @@
 #include "helpers/LocaleHelper.h"
 #include "io/servis/cihaz/CihazServis.h"
 #include "io/veritabani/GenelKutuServis.h"
+#include "view/yuzenDugme/YuzenDugmeServis.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ QCoro::Task<> GenelAyar::init(std::optional<TemaData> aciktema, KarsilamaCallbac
     uygulamaAdi = QStringLiteral("Virelo Desktop");
     karsilamaCallback = std::move(karsilama);
     _ayarServis = std::make_unique<AyarServis>();
-    // TODO: await the floating-button service's start once YuzenDugmeServis exists.
+    co_await YuzenDugmeServis::inst().baslat();
 }
 
 QCoro::Task<> GenelAyar::servisleriBaslat() {
