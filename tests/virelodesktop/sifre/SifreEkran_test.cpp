@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "Dil.h"
+#include "support/QmlYardim.h"
 #include "core/sabitler/Sabitler.h"
 #include "view/MasaustuQml.h"
 #include "view/ana/AnaController.h"
@@ -24,29 +25,10 @@
 
 namespace {
 
-QStringList& qmlUyarilari() {
-    static QStringList l;
-    return l;
-}
-
-void mesajYakala(QtMsgType tur, const QMessageLogContext&, const QString& m) {
-    if (tur != QtDebugMsg && tur != QtInfoMsg && (m.contains("qml") || m.contains("QML") || m.contains("qrc:")))
-        qmlUyarilari() << m;
-}
-
-QQuickItem* bul(QQuickItem* kok, const QString& ad) {
-    if (!kok) return nullptr;
-    if (kok->objectName() == ad) return kok;
-    for (QQuickItem* c : kok->childItems())
-        if (QQuickItem* b = bul(c, ad)) return b;
-    return nullptr;
-}
-
 class SifreEkranTest : public TahtaEkranFixture {
 protected:
     void SetUp() override {
         TahtaEkranFixture::SetUp();
-        qInstallMessageHandler(mesajYakala);
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
         AnaUygulama::qmlTurleriniKaydet();
         MasaustuQml::kaydet(engine);
@@ -62,7 +44,6 @@ protected:
         test::olaylariIsle(700);
         Gorunum::inst().testIcinAyarla(std::nullopt);
         delete w;
-        qInstallMessageHandler(nullptr);
         TahtaEkranFixture::TearDown();
     }
 
@@ -88,7 +69,7 @@ protected:
 
     QQuickItem* oge(const QString& ad) {
         QQuickItem* o = nullptr;
-        test::bekleKi([&] { return (o = bul(w->contentItem(), ad)) && o->isVisible(); }, 3000);
+        test::bekleKi([&] { return (o = test::ogeBul(w->contentItem(), ad)) && o->isVisible(); }, 3000);
         return o;
     }
 
@@ -107,6 +88,7 @@ protected:
         return img;
     }
 
+    test::QmlUyarilari uyarilar;
     QQmlEngine engine;
     QQuickWindow* w = nullptr;
     const QString klasor = QStringLiteral(VIRELO_BINARY_DIR "/ekran-goruntuleri");
@@ -116,7 +98,7 @@ TEST_F(SifreEkranTest, KeypadFieldAndNotice) {
     gorunum(false, false);
     SifreIleAcController* c = ac();
     QQuickItem* alan = oge("sifreAlani");
-    ASSERT_NE(alan, nullptr) << qmlUyarilari().join('\n').toStdString();
+    ASSERT_NE(alan, nullptr) << uyarilar.metin().toStdString();
     QQuickItem* kart = oge("sifreKarti");
     ASSERT_NE(kart, nullptr);
     EXPECT_EQ(kart->width(), 350);
@@ -141,7 +123,7 @@ TEST_F(SifreEkranTest, KeypadFieldAndNotice) {
     EXPECT_EQ(c->sifreController()->metin(), "1234 5678");
 
     // Emptied by the delete key: the field asks not to be left empty.
-    QQuickItem* bos = bul(w->contentItem(), "bosUyarisi");
+    QQuickItem* bos = test::ogeBul(w->contentItem(), "bosUyarisi");
     ASSERT_NE(bos, nullptr);
     EXPECT_FALSE(bos->isVisible());
     for (int i = 0; i < 8; ++i) tikla("tusSil");
@@ -172,7 +154,7 @@ TEST_F(SifreEkranTest, KeypadFieldAndNotice) {
     // Back closes the screen.
     tikla("geriDugme");
     EXPECT_TRUE(test::bekleKi([&] { return Navigasyon::inst().ustTur() == sabitler::anaEkran; }));
-    EXPECT_TRUE(qmlUyarilari().isEmpty()) << qmlUyarilari().join('\n').toStdString();
+    EXPECT_TRUE(uyarilar.liste().isEmpty()) << uyarilar.metin().toStdString();
 }
 
 }  // namespace
