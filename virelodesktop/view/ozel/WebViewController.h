@@ -1,0 +1,40 @@
+#pragma once
+// The web view screen: one address under a title bar. The first one made in a
+// run lets the browser engine's sandbox use user namespaces.
+
+#include <QObject>
+#include <QUrl>
+#include <memory>
+
+class KabukCalistirici;
+struct EkranTanim;
+
+class WebViewController : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QUrl adres READ adres CONSTANT)
+    Q_PROPERTY(QString baslik READ baslik CONSTANT)
+public:
+    static inline const QString tur = QStringLiteral("WebViewEkran");
+
+    WebViewController(const QString& adres, QString baslik, QObject* parent = nullptr);
+
+    static EkranTanim ekran(const QString& adres, const QString& baslik);
+    // Pushes the screen; the hook the other screens open it by.
+    static void ac(const QString& adres, const QString& baslik);
+
+    // Only web pages open; anything else (local files, script addresses) shows a blank page.
+    static QUrl gosterilecekAdres(const QString& adres);
+
+    QUrl adres() const { return _adres; }
+    QString baslik() const { return _baslik; }
+
+    static bool hazirlandi();
+    static void setKabuk(std::shared_ptr<KabukCalistirici> kabuk);
+    static void testIcinSifirla();
+
+private:
+    static void _hazirla();
+
+    QUrl _adres;
+    QString _baslik;
+};
