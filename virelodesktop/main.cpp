@@ -3,6 +3,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QTimer>
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 #include "Dil.h"
 #include "ayar/GenelAyar.h"
@@ -56,6 +57,8 @@ QCoro::Task<> baslat(QQmlApplicationEngine& engine) {
 int main(int argc, char** argv) {
     // The see-through modes need a window with an alpha channel, chosen before it is made.
     QQuickWindow::setDefaultAlphaBuffer(true);
+    // The web view's engine must be set up before the application object exists.
+    QtWebEngineQuick::initialize();
     QGuiApplication app(argc, argv);
     QQmlApplicationEngine engine;
     bool hata = false;

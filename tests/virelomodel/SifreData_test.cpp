@@ -6,7 +6,7 @@
 #include "io/Saat.h"
 #include "io/sifre/SifreData.h"
 #include "tools/sifreyapici/SifreYapici.h"
-#include "virelodesktop/sifre/YerelSaatDilimi.h"
+#include "support/SaatDilimi.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ protected:
         KurulumAyar::testIcinAyarla(KurulumAyar::testDegerleri());
     }
     static qint64 ms(const QDateTime& t) { return t.toMSecsSinceEpoch(); }
-    SifreSaatDilimi tz{"UTC-3"};
+    test::SaatDilimi tz{"UTC-3"};
 };
 
 // Worked by hand, not with the maker: 16 December (day 350) with offset 7
@@ -181,7 +181,7 @@ TEST_F(SifreDataTest, EnteredOnTheNextDayTheDigitsDecodeDifferently) {
 }
 
 TEST_F(SifreDataTest, InUtcTheWindowEndsAtMidnight) {
-    SifreSaatDilimi utc("UTC0");
+    test::SaatDilimi utc("UTC0");
     const QDateTime verilis(QDate(2026, 12, 16), QTime(23, 58), Qt::UTC);
     const SifreData s = SifreData::sifreCoz(sifreyapici::sifreYap(verilis, 30, 2, 1, 41, K), 16, K);
     EXPECT_TRUE(s.zamanindaMi(ms(verilis.addSecs(60))));

@@ -7,7 +7,7 @@
 #include "StandinVeritabani.h"
 #include "core/sabitler/Sabitler.h"
 #include "extension/StringExtension.h"
-#include "YerelSaatDilimi.h"
+#include "support/SaatDilimi.h"
 #include "helper/TahtaDinleyici.h"
 #include "io/LogHelper.h"
 #include "io/servis/RestApiBase.h"
@@ -66,7 +66,7 @@ protected:
         EXPECT_TRUE(dinleyici->yazilanlar.empty()) << neden.toStdString();
     }
 
-    SifreSaatDilimi tz{"UTC-3"};
+    test::SaatDilimi tz{"UTC-3"};
     std::shared_ptr<SahteDinleyici> dinleyici;
     SifreIleAcController* c = nullptr;
 };
