@@ -80,10 +80,17 @@ Item {
                 width: Math.min(360, kok.width * 0.8)
                 height: kok.height
                 edge: Gorunum.rtl ? Qt.RightEdge : Qt.LeftEdge
+                // A dialog opened from the menu lies under the drawer: while it shows,
+                // the drawer stays open and lets the taps through to it.
+                readonly property bool dialogAcik: DialogHost.dialoglar.length > 0
+                modal: !dialogAcik
+                closePolicy: dialogAcik ? Popup.NoAutoClose : (Popup.CloseOnEscape | Popup.CloseOnPressOutside)
                 Loader {
                     anchors.fill: parent
-                    active: kok.controller && kok.controller.solMenuKaynak.toString() !== ""
+                    // Made afresh each time the drawer opens.
+                    active: cekmece.visible && kok.controller && kok.controller.solMenuKaynak.toString() !== ""
                     source: kok.controller ? kok.controller.solMenuKaynak : ""
+                    onLoaded: if (item.kapatIstendi) item.kapatIstendi.connect(cekmece.close)
                 }
             }
 
