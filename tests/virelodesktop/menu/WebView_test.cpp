@@ -1,0 +1,320 @@
+// The web view: the one-time preparation runs its command once per run and
+// never fails the screen; only web addresses open; and, in a copy of this test
+// program under its own Xvfb, a page served on 127.0.0.1 shows with JavaScript
+// on and media held until a user action. The same run draws the side menu and
+// the settings screen into <build>/ekran-goruntuleri/menu/.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QHttpServer>
+#include <QHttpServerResponse>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
+#include <iostream>
+
+#include "virelodesktop/TahtaEkranFixture.h"
+#include "virelodesktop/XvfbTahta.h"
+#include "core/sabitler/Sabitler.h"
+#include "view/EkranAcici.h"
+#include "view/MasaustuQml.h"
+#include "view/ana/AnaController.h"
+#include "view/ozel/AyarlarController.h"
+#include "view/ozel/WebViewController.h"
+#include "Dil.h"
+#include "widget/AnaUygulama.h"
+#include "widget/ArayuzMetin.h"
+#include "widget/Gorunum.h"
+#include "widget/dialog/DialogHost.h"
+
+namespace {
+
+const char* const kIcerdeDegiskeni = "VIRELO_WEBVIEW_XVFB_ICINDE";
+const bool kIcerde = qEnvironmentVariableIsSet(kIcerdeDegiskeni);
+
+// As the program's main does, before the application object.
+struct MotoruHazirla {
+    MotoruHazirla() {
+        if (kIcerde) QtWebEngineQuick::initialize();
+    }
+} motoruHazirla;
+
+const QString kKomut = QStringLiteral("sudo -n sysctl -w kernel.unprivileged_userns_clone=1");
+
+class WebViewTest : public TahtaEkranFixture {
+protected:
+    void SetUp() override {
+        TahtaEkranFixture::SetUp();
+        WebViewController::testIcinSifirla();
+        kabuk = std::make_shared<SahteKabuk>();
+        WebViewController::setKabuk(kabuk);
+    }
+    void TearDown() override {
+        WebViewController::testIcinSifirla();
+        TahtaEkranFixture::TearDown();
+    }
+    std::shared_ptr<SahteKabuk> kabuk;
+};
+
+TEST_F(WebViewTest, ThePreparationRunsOnceBeforeTheFirstViewAndAFailureChangesNothing) {
+    kabuk->hataVer = true;
+    EXPECT_FALSE(WebViewController::hazirlandi());
+    WebViewController::ac("http://127.0.0.1:9/a", "A");
+    EXPECT_TRUE(WebViewController::hazirlandi());
+    EXPECT_EQ(kabuk->komutlar, QStringList{kKomut});
+    EXPECT_EQ(Navigasyon::inst().ustTur(), WebViewController::tur);
+    auto* c = qobject_cast<WebViewController*>(Navigasyon::inst().ustController());
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->adres(), QUrl("http://127.0.0.1:9/a"));
+    EXPECT_EQ(c->baslik(), "A");
+
+    // Later views in the same run, on top of other screens or after going back.
+    Navigasyon::inst().geri();
+    WebViewController::ac("http://127.0.0.1:9/b", "B");
+    Navigasyon::inst().push(AyarlarController::ekran());
+    WebViewController::ac("http://127.0.0.1:9/c", "C");
+    EXPECT_EQ(kabuk->komutlar, QStringList{kKomut});
+    EXPECT_EQ(Navigasyon::inst().turler().count(WebViewController::tur), 2);
+}
+
+TEST_F(WebViewTest, OnlyWebAddressesOpen) {
+    const struct {
+        const char* verilen;
+        const char* acilan;
+    } durumlar[] = {
+        {"https://okul.example/duyuru?x=1#y", "https://okul.example/duyuru?x=1#y"},
+        {"HTTP://okul.example", "http://okul.example"},
+        {"  okul.example/ders ", "http://okul.example/ders"},
+        {"file:///etc/passwd", "about:blank"},
+        {"/etc/passwd", "about:blank"},
+        {"javascript:alert(1)", "about:blank"},
+        {"data:text/html,<b>x</b>", "about:blank"},
+        {"ftp://okul.example/a", "about:blank"},
+        {"http://", "about:blank"},
+        {"", "about:blank"},
+    };
+    for (const auto& d : durumlar)
+        EXPECT_EQ(WebViewController::gosterilecekAdres(QString::fromUtf8(d.verilen)), QUrl(QString::fromUtf8(d.acilan)))
+            << d.verilen;
+}
+
+// ---- under Xvfb ----
+
+class WebViewXvfb : public XvfbTahta {};
+
+TEST_F(WebViewXvfb, APageOnLoopbackShowsInTheWebViewAndTheMenuOpensTheSettings) {
+    if (kIcerde) GTEST_SKIP() << "the copy under Xvfb";
+    QProcess kopya;
+    QProcessEnvironment o = _ortam();
+    o.insert(QString::fromLatin1(kIcerdeDegiskeni), QStringLiteral("1"));
+    // The engine refuses its sandbox to root; the test runs it without, the program never does.
+    if (geteuid() == 0) o.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--no-sandbox"));
+    kopya.setProcessEnvironment(o);
+    kopya.setProcessChannelMode(QProcess::MergedChannels);
+    kopya.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=WebViewIcerde.*"});
+    ASSERT_TRUE(kopya.waitForStarted());
+    const bool bitti = kopya.waitForFinished(180000);
+    const QByteArray cikti = kopya.readAll();
+    if (!bitti) kopya.kill();
+    EXPECT_TRUE(bitti);
+    EXPECT_EQ(kopya.exitCode(), 0) << cikti.right(6000).toStdString();
+    EXPECT_TRUE(cikti.contains("[  PASSED  ] 1 test")) << cikti.right(6000).toStdString();
+}
+
+// The page: green, its title written by its script: whether the sound started, and
+// how many openings its storage has seen.
+QByteArray sayfa() {
+    return QByteArray(R"HTML(<!doctype html><html><head><title>yukleniyor</title></head>
+<body style="margin:0;background:#2E7D32;color:white;font:32px sans-serif;height:100vh" onclick="cal('tik')">
+<h1 style="margin:40px">Virelo test page</h1>
+<script>
+// Counts the openings that share this page's storage.
+var n = (+localStorage.getItem('n') || 0) + 1;
+localStorage.setItem('n', n);
+function cal(on) {
+  new Audio('/ses.wav').play().then(function () { document.title = on + ':played:' + n; })
+    .catch(function (e) { document.title = on + ':' + e.name + ':' + n; });
+}
+cal('oto');
+</script></body></html>)HTML");
+}
+
+QByteArray wav() {
+    const int ornek = 8000;
+    QByteArray b;
+    auto u32 = [&](quint32 v) { b.append(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](quint16 v) { b.append(reinterpret_cast<const char*>(&v), 2); };
+    b.append("RIFF");
+    u32(36 + ornek * 2);
+    b.append("WAVEfmt ");
+    u32(16), u16(1), u16(1), u32(8000), u32(16000), u16(2), u16(16);
+    b.append("data");
+    u32(ornek * 2);
+    for (int i = 0; i < ornek; ++i) u16(quint16(qint16((i % 16 < 8 ? 1 : -1) * 3000)));
+    return b;
+}
+
+class WebViewIcerde : public TahtaEkranFixture {
+protected:
+    void SetUp() override {
+        if (!kIcerde) GTEST_SKIP() << "runs in the copy under Xvfb";
+        TahtaEkranFixture::SetUp();
+        WebViewController::testIcinSifirla();
+        kabuk = std::make_shared<SahteKabuk>();
+        WebViewController::setKabuk(kabuk);
+        // Never the machine's own shutdown.
+        makine = std::make_shared<SahteKabuk>();
+        TahtaYonetimHelper::setKabuk(makine);
+        sunucu.route("/", [] { return QHttpServerResponse("text/html", sayfa()); });
+        sunucu.route("/ses.wav", [] { return QHttpServerResponse("audio/wav", wav()); });
+        port = sunucu.listen(QHostAddress::LocalHost);
+        ASSERT_NE(port, 0);
+        klasor = QStringLiteral(VIRELO_BINARY_DIR "/ekran-goruntuleri/menu");
+        QDir().mkpath(klasor);
+    }
+    void TearDown() override {
+        if (!kIcerde) return;
+        Navigasyon::inst().testIcinSifirla();
+        test::olaylariIsle(700);
+        Gorunum::inst().testIcinAyarla(std::nullopt);
+        WebViewController::testIcinSifirla();
+        TahtaEkranFixture::TearDown();
+    }
+    QImage cek(QQuickWindow* w, const QString& ad) {
+        const QImage img = w->grabWindow();
+        EXPECT_FALSE(img.isNull()) << ad.toStdString();
+        EXPECT_TRUE(img.save(klasor + "/" + ad + ".png")) << ad.toStdString();
+        return img;
+    }
+    // Through the item tree: list rows and drawer content have no object parent to search by.
+    static QQuickItem* bulAlt(QQuickItem* i, const QString& ad) {
+        if (i->objectName() == ad && i->isVisible()) return i;
+        for (QQuickItem* c : i->childItems())
+            if (QQuickItem* b = bulAlt(c, ad)) return b;
+        return nullptr;
+    }
+    QQuickItem* bul(QQuickWindow* w, const char* ad) { return bulAlt(w->contentItem(), QString::fromLatin1(ad)); }
+    QObject* cekmeceBul(QQuickWindow* w) {
+        QQuickItem* ana = bul(w, "anaEkran");
+        return ana ? ana->findChild<QObject*>("solMenu") : nullptr;
+    }
+    QPoint orta(QQuickItem* i) { return i->mapToScene(QPointF(i->width() / 2, i->height() / 2)).toPoint(); }
+
+    std::shared_ptr<SahteKabuk> kabuk, makine;
+    QHttpServer sunucu;
+    quint16 port = 0;
+    QString klasor;
+};
+
+TEST_F(WebViewIcerde, Tour) {
+    test::bekle(DilGenel::inst().diliYukleFromLocale(DilEtiketi{"en", {}, {}}));
+    test::bekle(Dil::inst().diliYukleFromLocale(DilEtiketi{"en", {}, {}}));
+    ArayuzMetin::inst().yenile();
+    OturumHelper::tahtaEntity().c = 4711;
+    CihazData::inst().surum = "1.0.0";
+    QQmlEngine engine;
+    AnaUygulama::qmlTurleriniKaydet();
+    MasaustuQml::kaydet(engine);
+    QQuickWindow* w = AnaUygulama::inst().baslat(engine);
+    ASSERT_NE(w, nullptr);
+    w->resize(1280, 800);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+
+    // The drawer in both directions and looks.
+    for (bool koyu : {false, true}) {
+        GorunumDurum g;
+        g.rtl = koyu;
+        g.koyu = koyu;
+        Gorunum::inst().testIcinAyarla(g);
+        Navigasyon::inst().tumunuDegistir(AnaController::ekran());
+        test::olaylariIsle(800);
+        QObject* cekmece = cekmeceBul(w);
+        ASSERT_NE(cekmece, nullptr);
+        QMetaObject::invokeMethod(cekmece, "open");
+        ASSERT_TRUE(test::bekleKi([&] { return bul(w, "solMenuSatir6") != nullptr; }, 3000));
+        test::olaylariIsle(800);
+        cek(w, koyu ? "menu-koyu-rtl" : "menu-acik-ltr");
+        QQuickItem* no = bul(w, "solMenuTahtaNo");
+        ASSERT_NE(no, nullptr);
+        EXPECT_EQ(no->property("text").toString(), "4711");
+    }
+    Gorunum::inst().testIcinAyarla(GorunumDurum{});
+    Navigasyon::inst().tumunuDegistir(AnaController::ekran());
+    test::olaylariIsle(800);
+    QObject* cekmece = cekmeceBul(w);
+    ASSERT_NE(cekmece, nullptr);
+    QMetaObject::invokeMethod(cekmece, "open");
+    ASSERT_TRUE(test::bekleKi([&] { return bul(w, "solMenuSatir2") != nullptr; }, 3000));
+    test::olaylariIsle(800);
+
+    // The restart row's confirmation shows over the open drawer and takes the taps.
+    QTest::mouseClick(w, Qt::LeftButton, {}, orta(bul(w, "solMenuSatir5")));
+    QQuickItem* iptal = nullptr;
+    ASSERT_TRUE(test::bekleKi([&] { return (iptal = bul(w, "olumsuzButon")) != nullptr; }, 3000));
+    test::olaylariIsle(600);
+    cek(w, "menu-onay");
+    QTest::mouseClick(w, Qt::LeftButton, {}, orta(iptal));
+    EXPECT_TRUE(test::bekleKi([] { return DialogHost::inst().sayi() == 0; }, 3000));
+    test::olaylariIsle(600);
+    EXPECT_TRUE(cekmece->property("visible").toBool());
+    EXPECT_TRUE(makine->komutlar.isEmpty());
+    QTest::mouseClick(w, Qt::LeftButton, {}, orta(bul(w, "solMenuSatir5")));
+    QQuickItem* devam = nullptr;
+    ASSERT_TRUE(test::bekleKi([&] { return (devam = bul(w, "olumluButon")) != nullptr; }, 3000));
+    test::olaylariIsle(600);
+    QTest::mouseClick(w, Qt::LeftButton, {}, orta(devam));
+    EXPECT_TRUE(test::bekleKi([&] { return !makine->komutlar.isEmpty(); }, 3000));
+    EXPECT_EQ(makine->komutlar, QStringList{"shutdown -r now"});
+
+    // A tap on the settings row closes the drawer and opens the settings.
+    QTest::mouseClick(w, Qt::LeftButton, {}, orta(bul(w, "solMenuSatir2")));
+    EXPECT_TRUE(test::bekleKi([&] { return Navigasyon::inst().ustTur() == AyarlarController::tur; }, 3000));
+    EXPECT_TRUE(test::bekleKi([&] { return !cekmece->property("visible").toBool(); }, 3000));
+    test::olaylariIsle(800);
+    cek(w, "ayarlar");
+    Navigasyon::inst().geri();
+    test::olaylariIsle(600);
+
+    // A link opens the web view over the main screen.
+    const QString adres = QStringLiteral("http://127.0.0.1:%1/").arg(port);
+    ASSERT_TRUE(EkranAcici::webView);
+    EkranAcici::webView(adres, "Test page");
+    EXPECT_EQ(Navigasyon::inst().turler(), (QStringList{sabitler::anaEkran, WebViewController::tur}));
+    EXPECT_EQ(kabuk->komutlar, QStringList{kKomut});
+    QQuickItem* web = nullptr;
+    ASSERT_TRUE(test::bekleKi([&] { return (web = bul(w, "webView")) != nullptr; }, 5000));
+    const bool yuklendi = test::bekleKi([&] { return web->property("title").toString().startsWith("oto:"); }, 60000);
+    ASSERT_TRUE(yuklendi) << "title: " << web->property("title").toString().toStdString();
+    EXPECT_EQ(web->property("url").toUrl(), QUrl(adres));
+    // The script ran, but the sound did not start without a user action.
+    EXPECT_EQ(web->property("title").toString(), "oto:NotAllowedError:1");
+    test::olaylariIsle(1000);
+    const QImage img = cek(w, "webview");
+    const QPoint p = web->mapToScene(QPointF(web->width() - 20, web->height() - 20)).toPoint();
+    EXPECT_EQ(img.pixelColor(p * img.devicePixelRatio()), QColor(0x2E, 0x7D, 0x32));
+
+    // A tap on the page is a user action: now the sound may start.
+    QTest::mouseClick(w, Qt::LeftButton, {}, p);
+    EXPECT_TRUE(test::bekleKi([&] { return web->property("title").toString().startsWith("tik:"); }, 10000));
+    EXPECT_FALSE(web->property("title").toString().startsWith("tik:NotAllowedError"));
+    std::cout << "after the tap: " << web->property("title").toString().toStdString() << "\n";
+
+    // The back arrow shows the main screen again.
+    QTest::mouseClick(w, Qt::LeftButton, {}, orta(bul(w, "webViewGeri")));
+    EXPECT_TRUE(test::bekleKi([] { return Navigasyon::inst().ustTur() == sabitler::anaEkran; }, 3000));
+
+    // A second opening: no new preparation, and nothing the first page stored.
+    test::olaylariIsle(800);
+    EkranAcici::webView(adres, "Test page");
+    ASSERT_TRUE(test::bekleKi([&] { return (web = bul(w, "webView")) != nullptr; }, 5000));
+    EXPECT_TRUE(test::bekleKi([&] { return web->property("title").toString().startsWith("oto:"); }, 60000));
+    EXPECT_EQ(web->property("title").toString(), "oto:NotAllowedError:1");
+    EXPECT_EQ(kabuk->komutlar, QStringList{kKomut});
+    delete w;
+}
+
+}  // namespace
