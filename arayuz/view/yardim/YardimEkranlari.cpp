@@ -3,13 +3,16 @@
 #include <QPointer>
 #include <qcoro/qcorosignal.h>
 
+#include "view/yardim/MesajController.h"
 #include "view/yardim/OgreticilerController.h"
 
 EkranTanim ogreticilerEkraniOlustur() { return OgreticilerController::ekran(); }
 
 std::optional<EkranTanim> mesajEkraniOlustur(std::optional<double> kaydirma) {
-    if (!YardimEkranlari::mesajEkrani) return std::nullopt;
-    return YardimEkranlari::mesajEkrani(kaydirma);
+    if (YardimEkranlari::mesajEkrani) return YardimEkranlari::mesajEkrani(kaydirma);
+    std::optional<MesajControllerArgument> arguman;
+    if (kaydirma) arguman = MesajControllerArgument{*kaydirma};
+    return MesajController::ekran(arguman);
 }
 
 std::optional<EkranTanim> ogreticiDetayEkraniOlustur(std::shared_ptr<OgreticiEntity> ogretici, int sayfa) {

@@ -13,10 +13,9 @@ class OgreticiEntity;
 class OgreticiGrupEntity;
 
 struct YardimEkranlari {
-    // The support chat, with the scroll offset to return to or none, and the
-    // tutorial viewer at a page; they are made with their own screens. Unset,
-    // nothing opens.
+    // Tests put screens of their own here; unset, the real chat opens.
     static inline std::function<EkranTanim(std::optional<double> kaydirma)> mesajEkrani;
+    // The tutorial viewer at a page; it is made with its own screen. Unset, nothing opens.
     static inline std::function<EkranTanim(std::shared_ptr<OgreticiEntity> ogretici, int sayfa)> ogreticiDetayEkrani;
 };
 

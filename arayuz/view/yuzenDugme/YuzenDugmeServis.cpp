@@ -7,6 +7,7 @@
 #include "core/Gorev.h"
 #include "io/SesHelper.h"
 #include "io/servis/mesaj/MesajServis.h"
+#include "view/yardim/MesajController.h"
 #include "view/yardim/YardimEkranlari.h"
 #include "view/yuzenDugme/AsistanDialogIstek.h"
 #include "widget/AnaUygulama.h"
@@ -25,7 +26,17 @@ YuzenDugmeServis::YuzenDugmeServis() {
     connect(&MesajServis::inst(), &MesajServis::yeniMesajSayisiDegisti, this, &YuzenDugmeServis::yeniMesajSayisiDegisti);
 }
 
-QCoro::Task<> YuzenDugmeServis::baslat() { co_return; }
+QCoro::Task<> YuzenDugmeServis::baslat() {
+    // The chat reports its scroll offset and its minimising here, unless a test listens instead.
+    if (!MesajEkraniKancalari::mesajEkraniKaydirildi)
+        MesajEkraniKancalari::mesajEkraniKaydirildi = [](double k) { return inst().mesajEkraniKaydirildi(k); };
+    if (!MesajEkraniKancalari::mesajDugmeGoster)
+        MesajEkraniKancalari::mesajDugmeGoster = [] {
+            gorev::baslat(inst().mesajDugmeGoster(), QStringLiteral("YuzenDugmeServis->mesajDugmeGoster"));
+        };
+    if (!MesajEkraniKancalari::mesajDugmeKapat) MesajEkraniKancalari::mesajDugmeKapat = [] { return inst().mesajDugmeKapat(); };
+    co_return;
+}
 
 void YuzenDugmeServis::_bildir() { emit degisiklik(true); }
 

@@ -20,7 +20,7 @@ public:
 
     static YuzenDugmeServis& inst();
 
-    // The start operation; nothing more to do at start.
+    // The start operation: the chat's calls reach this service from now on.
     QCoro::Task<> baslat();
 
     bool isAsistanGorunur = true;

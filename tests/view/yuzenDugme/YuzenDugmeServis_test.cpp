@@ -5,6 +5,7 @@
 #include "ayar/AyarTestFixture.h"
 #include "data/OgreticiKayitlari.h"
 #include "io/SesHelper.h"
+#include "view/yardim/MesajController.h"
 #include "view/yardim/YardimEkranlari.h"
 #include "view/yuzenDugme/AsistanDialogIstek.h"
 #include "view/yuzenDugme/DistanKaydirmaListener.h"
@@ -71,16 +72,19 @@ TEST_F(YuzenDugmeServisTest, ButtonsShowWithTheirSoundAndTheLayersFollow) {
 }
 
 TEST_F(YuzenDugmeServisTest, MessageButtonReopensTheChatAtTheSavedOffset) {
-    std::vector<std::optional<double>> acilan;
-    YardimEkranlari::mesajEkrani = [&](std::optional<double> k) {
-        acilan.push_back(k);
-        return EkranTanim{QStringLiteral("MesajEkran"), {}, {}, nullptr};
-    };
-    test::bekle(s().mesajEkraniKaydirildi(640));
-    test::bekle(s().mesajDugmeGoster());
+    // The chat reports its scroll and its minimising through its hooks.
+    ASSERT_TRUE(MesajEkraniKancalari::mesajEkraniKaydirildi && MesajEkraniKancalari::mesajDugmeGoster);
+    test::bekle(MesajEkraniKancalari::mesajEkraniKaydirildi(640));
+    MesajEkraniKancalari::mesajDugmeGoster();
+    test::olaylariIsle(10);
+    EXPECT_TRUE(s().isMesajDugmeGorunur);
+
     test::bekle(s().mesajDugmeTiklandi());
-    EXPECT_EQ(acilan, std::vector<std::optional<double>>{640.0});
     EXPECT_EQ(Navigasyon::inst().ustTur(), "MesajEkran");
+    auto* sohbet = qobject_cast<MesajController*>(Navigasyon::inst().ustController());
+    ASSERT_NE(sohbet, nullptr);
+    ASSERT_TRUE(sohbet->arguman().has_value());
+    EXPECT_EQ(sohbet->arguman()->kaydirmaKonumu, 640);
     EXPECT_FALSE(s().isMesajDugmeGorunur);
 
     // The red mark only hides it.
@@ -88,7 +92,7 @@ TEST_F(YuzenDugmeServisTest, MessageButtonReopensTheChatAtTheSavedOffset) {
     s().dugmeKapatildi(1);
     test::olaylariIsle(10);
     EXPECT_FALSE(s().isMesajDugmeGorunur);
-    EXPECT_EQ(acilan.size(), 1u);
+    EXPECT_EQ(Navigasyon::inst().derinlik(), 2);
 }
 
 TEST_F(YuzenDugmeServisTest, TutorialButtonResumesTheKeptPageElseOpensTheBrowser) {
