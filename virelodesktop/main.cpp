@@ -17,7 +17,9 @@
 #include "io/FirebaseHelper.h"
 #include "io/LogHelper.h"
 #include "view/MasaustuQml.h"
+#include "view/ana/SolMenu.h"
 #include "view/ana/KarsilamaEkraniController.h"
+#include "view/ozel/SifreIleAcController.h"
 #include "widget/AnaUygulama.h"
 #include "widget/Navigasyon.h"
 
@@ -43,6 +45,7 @@ QCoro::Task<> baslat(QQmlApplicationEngine& engine) {
     FirebaseHelper::hatalariDinlemeyeBasla();
     TahtaDinleyici::tahtayaBagla();
     OturumHelper::usbIzlemeyiBaslat = [] { gorev::baslat(UsbHelper::init(), QStringLiteral("UsbHelper->init")); };
+    SolMenu::sifreIleAcEkrani = [] { return SifreIleAcController::ekran(); };
     TahtaYonetimHelper::oneAlmaKontrolunuBaslat();
     g.ayarServis().setEkranAlintisi(1);
 
