@@ -85,4 +85,6 @@ void OgreticiAsistanController::menuSecildi(int deger) {
     }
 }
 
-QCoro::Task<> OgreticiAsistanController::asistanAyar() { co_return; }
+QCoro::Task<> OgreticiAsistanController::asistanAyar() {
+    if (YardimEkranlari::asistanAyarDialog) co_await YardimEkranlari::asistanAyarDialog();
+}

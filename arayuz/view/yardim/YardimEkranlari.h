@@ -17,6 +17,8 @@ struct YardimEkranlari {
     static inline std::function<EkranTanim(std::optional<double> kaydirma)> mesajEkrani;
     // The tutorial viewer at a page; it is made with its own screen. Unset, nothing opens.
     static inline std::function<EkranTanim(std::shared_ptr<OgreticiEntity> ogretici, int sayfa)> ogreticiDetayEkrani;
+    // The assistant-mode dialog of the settings views; unset, the menu entry does nothing.
+    static inline std::function<QCoro::Task<>()> asistanAyarDialog;
 };
 
 EkranTanim ogreticilerEkraniOlustur();
