@@ -9,7 +9,10 @@
 #include "io/servis/cihaz/CihazData.h"
 #include "view/bildirim/GeriSayimController.h"
 #include "view/ana/SolMenu.h"
+#include "view/link/LinkListeController.h"
+#include "view/mesaj/MesajListeController.h"
 #include "view/ozel/AyarlarController.h"
+#include "view/ozel/SifreIleAcController.h"
 #include "widget/BildirimKatmani.h"
 #include "widget/dialog/Dialoglar.h"
 
@@ -31,9 +34,6 @@ protected:
         g.devamEtmekIstediginizdenEminMisiniz = "Sure?";
         g.iptal = "Cancel";
         g.devamEt = "Go on";
-        SolMenu::mesajListeEkrani = [] { return sahteEkran("MesajListeEkran"); };
-        SolMenu::linkListeEkrani = [] { return sahteEkran("LinkListeEkran"); };
-        SolMenu::sifreIleAcEkrani = [] { return sahteEkran("SifreIleAcEkran"); };
         // The window makes the notice layer; here it must exist before the first notice.
         BildirimKatmani::inst();
         Navigasyon::inst().tumunuDegistir(sahteEkran(sabitler::anaEkran));
@@ -42,9 +42,6 @@ protected:
         while (DialogHost::inst().enUstunuKapat()) {
         }
         BildirimKatmani::inst().hepsiniKapat();
-        SolMenu::mesajListeEkrani = nullptr;
-        SolMenu::linkListeEkrani = nullptr;
-        SolMenu::sifreIleAcEkrani = nullptr;
         TahtaEkranFixture::TearDown();
     }
     OnayDialogIstek* dialog() {
@@ -58,10 +55,13 @@ TEST_F(SolMenuTest, EachRowClosesTheMenuAndTheNoticeThenOpensItsScreenOverTheMai
     struct {
         SolMenu::Satir satir;
         QString tur;
+        const char* sinif;
     } durumlar[] = {
-        {SolMenu::mesajlar, "MesajListeEkran"},    {SolMenu::linkler, "LinkListeEkran"},
-        {SolMenu::ayarlar, AyarlarController::tur}, {SolMenu::sifreIleAc, "SifreIleAcEkran"},
-        {SolMenu::geriSayim, GeriSayimController::tur},
+        {SolMenu::mesajlar, MesajListeController::tur, "MesajListeController"},
+        {SolMenu::linkler, LinkListeController::tur, "LinkListeController"},
+        {SolMenu::ayarlar, AyarlarController::tur, "AyarlarController"},
+        {SolMenu::sifreIleAc, SifreIleAcController::tur, "SifreIleAcController"},
+        {SolMenu::geriSayim, GeriSayimController::tur, "GeriSayimController"},
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.tur.toStdString());
@@ -75,6 +75,8 @@ TEST_F(SolMenuTest, EachRowClosesTheMenuAndTheNoticeThenOpensItsScreenOverTheMai
         EXPECT_EQ(kapanirkenYigin, QStringList{sabitler::anaEkran});
         EXPECT_FALSE(BildirimKatmani::inst().gorunur());
         EXPECT_EQ(Navigasyon::inst().turler(), (QStringList{sabitler::anaEkran, d.tur}));
+        ASSERT_NE(Navigasyon::inst().ustController(), nullptr);
+        EXPECT_STREQ(Navigasyon::inst().ustController()->metaObject()->className(), d.sinif);
         // Back shows the main screen again.
         EXPECT_TRUE(Navigasyon::inst().geri());
         EXPECT_EQ(Navigasyon::inst().turler(), QStringList{sabitler::anaEkran});
@@ -101,16 +103,19 @@ TEST_F(SolMenuTest, TheCountdownOpensEmptyAndTheSettingsWithAControllerOfTheirOw
     EXPECT_NE(Navigasyon::inst().ustController(), a);
 }
 
-TEST_F(SolMenuTest, ARowWhoseScreenIsMissingOnlyClosesTheMenu) {
-    SolMenu::mesajListeEkrani = nullptr;
+TEST_F(SolMenuTest, AScreenSetElsewhereTakesThePlaceOfTheBuiltInOne) {
+    SolMenu::linkListeEkrani = [] { return sahteEkran("BaskaEkran"); };
     SolMenu menu;
+    menu.satirSecildi(SolMenu::linkler);
+    SolMenu::linkListeEkrani = nullptr;
+    EXPECT_EQ(Navigasyon::inst().turler(), (QStringList{sabitler::anaEkran, "BaskaEkran"}));
+    // Rows that do not exist do nothing.
     int kapat = 0;
     QObject::connect(&menu, &SolMenu::kapatIstendi, [&] { ++kapat; });
-    menu.satirSecildi(SolMenu::mesajlar);
     menu.satirSecildi(99);
     menu.satirSecildi(-1);
-    EXPECT_EQ(kapat, 1);
-    EXPECT_EQ(Navigasyon::inst().turler(), QStringList{sabitler::anaEkran});
+    EXPECT_EQ(kapat, 0);
+    EXPECT_EQ(DialogHost::inst().sayi(), 0);
 }
 
 TEST_F(SolMenuTest, RestartAndShutDownRunOnlyAfterTheConfirmation) {

@@ -10,7 +10,10 @@
 #include "io/servis/cihaz/CihazData.h"
 #include "view/EkranAcici.h"
 #include "view/bildirim/GeriSayimController.h"
+#include "view/link/LinkListeController.h"
+#include "view/mesaj/MesajListeController.h"
 #include "view/ozel/AyarlarController.h"
+#include "view/ozel/SifreIleAcController.h"
 #include "widget/BildirimKatmani.h"
 #include "widget/Navigasyon.h"
 #include "widget/dialog/Dialoglar.h"
@@ -53,16 +56,14 @@ void SolMenu::_kapatVeAc(const std::function<void()>& ac) {
 }
 
 void SolMenu::satirSecildi(int satir) {
-    auto it = [](const std::function<EkranTanim()>& yap) {
-        return [yap] {
-            if (yap) Navigasyon::inst().push(yap());
-        };
+    auto it = [](const std::function<EkranTanim()>& yerine, EkranTanim (*yap)()) {
+        return [yerine, yap] { Navigasyon::inst().push(yerine ? yerine() : yap()); };
     };
     switch (satir) {
-    case mesajlar: return _kapatVeAc(it(mesajListeEkrani));
-    case linkler: return _kapatVeAc(it(linkListeEkrani));
-    case ayarlar: return _kapatVeAc(it(&AyarlarController::ekran));
-    case sifreIleAc: return _kapatVeAc(it(sifreIleAcEkrani));
+    case mesajlar: return _kapatVeAc(it(mesajListeEkrani, &MesajListeController::ekran));
+    case linkler: return _kapatVeAc(it(linkListeEkrani, &LinkListeController::ekran));
+    case ayarlar: return _kapatVeAc(it(nullptr, &AyarlarController::ekran));
+    case sifreIleAc: return _kapatVeAc(it(sifreIleAcEkrani, &SifreIleAcController::ekran));
     case geriSayim: return _kapatVeAc([] { GeriSayimController::bosGoster(); });
     case yenidenBaslat: return gorev::baslat(cihazYenidenBaslat(), QStringLiteral("SolMenu->cihazYenidenBaslat"));
     case kapat: return gorev::baslat(cihazKapat(), QStringLiteral("SolMenu->cihazKapat"));

@@ -24,7 +24,7 @@ public:
     // The QML type and the main screen's drawer source.
     static void kaydet();
 
-    // Screens of other parts of the program, set where they are built. Unset, the row only closes the menu.
+    // Set, these take the place of the message list, link list and code screens.
     static inline std::function<EkranTanim()> mesajListeEkrani;
     static inline std::function<EkranTanim()> linkListeEkrani;
     static inline std::function<EkranTanim()> sifreIleAcEkrani;

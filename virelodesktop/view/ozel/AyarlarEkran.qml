@@ -4,6 +4,8 @@ import QtQuick.Controls.impl
 import QtQuick.Layouts
 import Virelo.Arayuz
 import "qrc:/arayuz/widget/qml"
+import "qrc:/arayuz/widget/ayar"
+import "qrc:/arayuz/ayar/dil"
 import "qrc:/arayuz/widget/qml/kit" as Kit
 
 // The settings screen: one card of tiles under the title bar.
@@ -55,31 +57,36 @@ Item {
                 width: parent.width
                 spacing: 0
 
-                ItemDelegate {
-                    objectName: "hesabiKontrolEt"
+                DilAyarWidget { Layout.fillWidth: true }
+                Ayrac {}
+                TemaAyarWidget { Layout.fillWidth: true }
+                Ayrac {}
+                MetinYonuAyarWidget { Layout.fillWidth: true }
+                Ayrac {}
+                MetinOlcekWidget { Layout.fillWidth: true }
+                Ayrac {}
+                SayiSistemiAyarWidget { Layout.fillWidth: true }
+                Ayrac {}
+                EsitlemeDurumWidget {
                     Layout.fillWidth: true
-                    Layout.preferredHeight: 56
+                    yukleniyorSahibi: kok.controller
+                    yukleniyorOzelligi: "mesgul"
+                }
+                Ayrac {}
+                AyarSatiri {
+                    objectName: "hesabiKontrolEt"
+                    ikon: "sync"
+                    baslik: Metin.genel.hesabiKontrolEt
                     onClicked: if (kok.controller) kok.controller.hesabiKontrolEt()
-                    contentItem: RowLayout {
-                        spacing: 24
-                        Text {
-                            text: "\ue627"  // sync
-                            font.family: "Material Icons"
-                            font.pixelSize: 24
-                            color: Gorunum.koyu ? "#BDBDBD" : "#757575"
-                        }
-                        Label {
-                            Layout.fillWidth: true
-                            text: Metin.genel.hesabiKontrolEt
-                            color: kok.yaziRengi
-                            font.pixelSize: 16 * Gorunum.olcek
-                            horizontalAlignment: Text.AlignLeft
-                            elide: Text.ElideRight
-                        }
-                    }
                 }
             }
         }
+    }
+
+    component Ayrac: Rectangle {
+        Layout.fillWidth: true
+        Layout.preferredHeight: 1
+        color: Gorunum.koyu ? "#33FFFFFF" : "#1F000000"
     }
 
     Kit.Loader {
