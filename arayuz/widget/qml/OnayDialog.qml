@@ -20,11 +20,14 @@ DialogCerceve {
         id: detay
         visible: status === Loader.Ready
         Layout.fillWidth: true
-        Component.onCompleted: {
+        // The layer hands the request over after this view is made.
+        function yukle() {
             const d = kok.istek ? kok.istek.mesajDetay : null
-            if (d && d.kaynak) setSource(d.kaynak, d.ozellikler)
+            if (d && d.kaynak && !item) setSource(d.kaynak, d.ozellikler)
         }
+        Component.onCompleted: yukle()
     }
+    onIstekChanged: detay.yukle()
     Label {
         horizontalAlignment: Text.AlignLeft
         visible: kok.istek && kok.istek.detayEkMetin !== ""
