@@ -4,6 +4,7 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Virelo.Arayuz
 import Virelo.Yardim
+import "qrc:/arayuz/widget/qml"
 import "qrc:/arayuz/widget/qml/kit" as Kit
 
 // The support chat.
@@ -234,7 +235,7 @@ Item {
                     Layout.preferredWidth: 42
                     Layout.preferredHeight: 42
                     Accessible.name: kok.genel.gonder
-                    Material.background: Gorunum.koyu ? "black" : kok.ikincil
+                    background: Rectangle { radius: width / 2; color: Gorunum.koyu ? "black" : kok.ikincil }
                     contentItem: Label {
                         text: "\ue163"; font.family: "Material Icons"; font.pixelSize: 20; color: "white"
                         horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
@@ -305,7 +306,7 @@ Item {
                     Pane {
                         id: balon
                         objectName: "mesajBalonu"
-                        x: satirKok.kendi ? parent.width - width : 0
+                        x: satirKok.kendi !== Gorunum.rtl ? parent.width - width : 0
                         width: Math.min(parent.width - 50, Math.max(sutun.implicitWidth + 20, 80))
                         padding: 10
                         Material.elevation: 1
@@ -319,7 +320,7 @@ Item {
                                 width: 10; height: 10
                                 color: parent.color
                                 border.width: 0
-                                x: satirKok.kendi ? parent.width - width - 1 : 1
+                                x: satirKok.kendi !== Gorunum.rtl ? parent.width - width - 1 : 1
                                 y: 1
                             }
                         }
@@ -364,7 +365,7 @@ Item {
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignLeft
                     width: Math.min(implicitWidth, Math.max(120, satirKok.width - 90))
-                    linkColor: "#1E88E5"
+                    linkColor: Gorunum.koyu ? "#64B5F6" : "#1565C0"
                     onLinkActivated: (adres) => kok.controller.linkAc(adres)
                     TapHandler { onTapped: (p) => { if (!parent.linkAt(p.position.x, p.position.y)) kok.controller.satirTiklandi(satirKok.sira) } }
                 }

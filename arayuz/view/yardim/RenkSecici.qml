@@ -6,6 +6,8 @@ GridLayout {
     id: kok
     property var controller
     columns: 5
+    implicitWidth: 5 * 44 + 4 * 10
+    implicitHeight: 4 * 44 + 3 * 10
     rowSpacing: 10
     columnSpacing: 10
 

@@ -4,6 +4,7 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Virelo.Arayuz
 import Virelo.Yardim
+import "qrc:/arayuz/widget/qml"
 
 // Hand drawing over an image; the send button hands the result back.
 Item {
@@ -122,7 +123,7 @@ Item {
         anchors.margins: 16
         width: 56
         height: 56
-        Material.background: Material.accent
+        background: Rectangle { radius: width / 2; color: Gorunum.koyu ? "#7FC4D8" : Gorunum.birincilRenk }
         contentItem: Label { text: "\ue163"; font.family: "Material Icons"; font.pixelSize: 24; color: "white"; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
         onClicked: kok.controller.tamam()
     }
