@@ -34,8 +34,8 @@ struct SifreData {
     qint64 acikKalmaSaniye() const;
 
     // Whole minutes from the issue to the given moment, by UTC hour and minute.
-    // A code issued shortly before UTC midnight is counted across it, so the
-    // result lies in 0..1439.
+    // An issue time later in the day than now is taken as yesterday's, so for
+    // a real time of day the result lies in 0..1439.
     qint64 gecenDakika(qint64 simdiMs) const;
     // Within ten minutes of its issue and of today's day of the year.
     bool zamanindaMi(qint64 simdiMs) const;
