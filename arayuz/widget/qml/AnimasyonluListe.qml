@@ -13,7 +13,18 @@ Item {
     readonly property alias model: satirlar
     readonly property alias liste: gorunum
 
-    AnimasyonluListeModel { id: satirlar }
+    AnimasyonluListeModel {
+        id: satirlar
+        onEklemeBitti: basaDon.restart()
+    }
+    // Rows come in at the top and the view may hold on to the first row it showed:
+    // once the last insertion has settled, the new list shows from its first row,
+    // unless the user has moved the view since the list was emptied.
+    Timer {
+        id: basaDon
+        interval: satirlar.eklemeSuresi + 50
+        onTriggered: if (!gorunum.kaydirildi && !gorunum.moving) gorunum.positionViewAtBeginning()
+    }
 
     ListView {
         id: gorunum
@@ -23,6 +34,9 @@ Item {
         clip: true
         boundsBehavior: Flickable.DragAndOvershootBounds
         ScrollBar.vertical: ScrollBar {}
+        property bool kaydirildi: false
+        onMovementStarted: kaydirildi = true
+        onCountChanged: if (count === 0) kaydirildi = false
 
         delegate: Item {
             id: sarici
