@@ -9,8 +9,10 @@
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+#include <QTest>
 
 #include "Dil.h"
+#include "view/EkranAcici.h"
 #include "view/MasaustuQml.h"
 #include "view/link/LinkListeController.h"
 #include "view/mesaj/MesajDetayController.h"
@@ -59,6 +61,10 @@ TEST_F(ListeEkranGoruntuleriTest, ListsSearchSheetAndDetailLightAndDark) {
     QQmlEngine engine;
     AnaUygulama::qmlTurleriniKaydet();
     MasaustuQml::kaydet(engine);
+    ASSERT_TRUE(bool(EkranAcici::mesajDetay)) << "the carousel's hook opens the detail screen";
+    std::vector<std::pair<QString, QString>> acilan;
+    const auto eskiWebView = EkranAcici::webView;
+    EkranAcici::webView = [&](QString adres, QString baslik) { acilan.push_back({adres, baslik}); };
     test::bekle(DilGenel::inst().diliYukleFromLocale(DilEtiketi{"en", {}, {}}));
     test::bekle(Dil::inst().diliYukleFromLocale(DilEtiketi{"en", {}, {}}));
     ArayuzMetin::inst().yenile();
@@ -88,7 +94,7 @@ TEST_F(ListeEkranGoruntuleriTest, ListsSearchSheetAndDetailLightAndDark) {
         GorunumDurum g;
         g.koyu = koyu;
         Gorunum::inst().testIcinAyarla(g);
-        Navigasyon::inst().tumunuDegistir(EkranTanim{"test", QUrl("qrc:/virelodesktop/view/ana/KarsilamaEkrani.qml")});
+        Navigasyon::inst().tumunuDegistir(EkranTanim{"test", QUrl("qrc:/virelodesktop/view/ana/KarsilamaEkrani.qml"), {}, nullptr});
 
         ASSERT_TRUE(Navigasyon::inst().push(MesajListeController::ekran()));
         auto* m = qobject_cast<MesajListeController*>(Navigasyon::inst().ustController());
@@ -96,16 +102,32 @@ TEST_F(ListeEkranGoruntuleriTest, ListsSearchSheetAndDetailLightAndDark) {
         EXPECT_EQ(m->baslikMetni(), Dil::inst().mesajlar + " (120)");
         kaydet("liste-mesajlar-" + tema);
 
-        m->setIsArama(true);
-        test::bekle(m->onTextDegisti("no such words"));
+        // Typed into the search bar; its back arrow shows everything again.
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(1200, 28));
+        ASSERT_TRUE(test::bekleKi([&] { return m->isArama(); }));
+        test::olaylariIsle(100);
+        for (char c : std::string("no such words")) QTest::keyClick(w, c);
         listeHazir(m, 0);
+        EXPECT_EQ(m->baslikMetni(), Dil::inst().mesajlar + " (0)");
         kaydet("liste-mesajlar-arama-bos-" + tema);
-        m->setIsArama(false);
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(28, 28));
+        listeHazir(m, 120);
+        EXPECT_FALSE(m->isArama());
+        kaydet("liste-mesajlar-aramadan-sonra-" + tema);
 
         m->ayarlariAc();
         EXPECT_TRUE(test::bekleKi([] { return DialogHost::inst().sayi() == 1; }));
         kaydet("liste-mesajlar-ayarlar-" + tema);
         DialogHost::inst().enUstunuKapat();
+
+        // A tap on the first row, "" by name, opens its detail; the close button pops it.
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(640, 100));
+        ASSERT_TRUE(test::bekleKi([] { return Navigasyon::inst().ustTur() == "MesajDetayEkran"; }));
+        EXPECT_EQ(qobject_cast<MesajDetayController*>(Navigasyon::inst().ustController())->govde(), "");
+        test::olaylariIsle(700);
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(28, 28));
+        ASSERT_TRUE(test::bekleKi([] { return Navigasyon::inst().ustTur() == "MesajListeEkran"; }));
+        test::olaylariIsle(700);
 
         m->onItemTiklandi(0);
         kaydet("liste-mesaj-detay-" + tema);
@@ -119,11 +141,16 @@ TEST_F(ListeEkranGoruntuleriTest, ListsSearchSheetAndDetailLightAndDark) {
         auto* l = qobject_cast<LinkListeController*>(Navigasyon::inst().ustController());
         listeHazir(l, 60);
         kaydet("liste-linkler-" + tema);
+        acilan.clear();
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(640, 180));
+        ASSERT_TRUE(test::bekleKi([&] { return !acilan.empty(); }));
+        EXPECT_EQ(acilan.front(), (std::pair<QString, QString>{"http://127.0.0.1/pages/11", "Timetable 11"}));
         l->setIsArama(true);
         test::bekle(l->onTextDegisti("TIMETABLE 1"));
         listeHazir(l, 6);
         kaydet("liste-linkler-arama-" + tema);
     }
+    EkranAcici::webView = eskiWebView;
     Navigasyon::inst().testIcinSifirla();
     test::olaylariIsle(700);
     Gorunum::inst().testIcinAyarla(std::nullopt);
