@@ -1,0 +1,92 @@
+// Draws the stick list (with its settings sheet and its stick menu) and the
+// key login, light and dark, left-to-right and right-to-left, into
+// <build>/ekran-goruntuleri/ for a look; each picture must hold more than one colour.
+
+#include <gtest/gtest.h>
+
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+
+#include "UsbFixture.h"
+#include "view/MasaustuQml.h"
+#include "view/usb/KullaniciUsbGirisController.h"
+#include "view/usb/UsbListeController.h"
+#include "widget/AnaUygulama.h"
+#include "widget/ArayuzMetin.h"
+#include "widget/Gorunum.h"
+
+namespace {
+
+class UsbEkranGoruntusuTest : public UsbFixture {
+protected:
+    void dil(const QString& kod) {
+        test::bekle(DilGenel::inst().diliYukleFromLocale(DilEtiketi{kod, {}, {}}));
+        test::bekle(Dil::inst().diliYukleFromLocale(DilEtiketi{kod, {}, {}}));
+        ArayuzMetin::inst().yenile();
+    }
+};
+
+TEST_F(UsbEkranGoruntusuTest, UsbScreensLightDarkLtrRtl) {
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    QQmlEngine engine;
+    AnaUygulama::qmlTurleriniKaydet();
+    MasaustuQml::kaydet(engine);
+    QQuickWindow* w = AnaUygulama::inst().baslat(engine);
+    ASSERT_NE(w, nullptr);
+    const QString klasor = QStringLiteral(VIRELO_BINARY_DIR "/ekran-goruntuleri");
+    QDir().mkpath(klasor);
+    kabuk->takili = {cubuk("sdb", "SER-B", 16'008'609'792, "SanDisk Ultra"),
+                     cubuk("sdc", "SER-C", 7'998'537'728, "Kingston DataTraveler"),
+                     cubuk("sdd", "SER-D", 31'004'295'168, "Generic Flash Disk")};
+
+    enum class Ek { yok, ayarlar, menu };
+    struct Ekran {
+        const char* ad;
+        std::function<EkranTanim()> yap;
+        Ek ek;
+    };
+    const Ekran ekranlar[] = {
+        {"usb-liste", [] { return UsbListeController::ekran(); }, Ek::yok},
+        {"usb-liste-ayarlar", [] { return UsbListeController::ekran(); }, Ek::ayarlar},
+        {"usb-liste-menu", [] { return UsbListeController::ekran(); }, Ek::menu},
+        {"usb-giris", [] { return KullaniciUsbGirisController::ekran(); }, Ek::yok},
+    };
+    for (const Ekran& e : ekranlar)
+        for (bool koyu : {false, true})
+            for (bool rtl : {false, true}) {
+                const QString ad = QStringLiteral("%1-%2-%3.png").arg(e.ad, koyu ? "koyu" : "acik", rtl ? "rtl" : "ltr");
+                SCOPED_TRACE(ad.toStdString());
+                dil(rtl ? "ar" : "en");
+                GorunumDurum g;
+                g.rtl = rtl;
+                g.koyu = koyu;
+                Gorunum::inst().testIcinAyarla(g);
+                w->resize(1536, 864);
+                w->show();
+                EkranTanim t = e.yap();
+                QObject* c = t.controller;
+                Navigasyon::inst().tumunuDegistir(std::move(t));
+                test::olaylariIsle(1200);
+                test::dialoglariKapat();  // the list's greeting
+                if (auto* l = qobject_cast<UsbListeController*>(c)) {
+                    if (e.ek == Ek::ayarlar) l->ayarlariAc();
+                    if (e.ek == Ek::menu) l->onItemTiklandi("SER-C");
+                }
+                test::olaylariIsle(1500);
+                const QImage img = w->grabWindow();
+                ASSERT_FALSE(img.isNull());
+                EXPECT_TRUE(img.save(klasor + "/" + ad));
+                QSet<QRgb> renkler;
+                for (int y = 0; y < img.height(); y += 7)
+                    for (int x = 0; x < img.width(); x += 7) renkler.insert(img.pixel(x, y));
+                EXPECT_GT(renkler.size(), 2);
+                test::dialoglariKapat();
+            }
+    Navigasyon::inst().testIcinSifirla();
+    test::olaylariIsle(700);
+    Gorunum::inst().testIcinAyarla(std::nullopt);
+    delete w;
+}
+
+}  // namespace
