@@ -20,6 +20,7 @@
 #include "view/ana/SolMenu.h"
 #include "view/ana/KarsilamaEkraniController.h"
 #include "view/ozel/SifreIleAcController.h"
+#include "view/usb/UsbListeController.h"
 #include "widget/AnaUygulama.h"
 #include "widget/Navigasyon.h"
 
@@ -46,6 +47,7 @@ QCoro::Task<> baslat(QQmlApplicationEngine& engine) {
     TahtaDinleyici::tahtayaBagla();
     OturumHelper::usbIzlemeyiBaslat = [] { gorev::baslat(UsbHelper::init(), QStringLiteral("UsbHelper->init")); };
     SolMenu::sifreIleAcEkrani = [] { return SifreIleAcController::ekran(); };
+    TahtaYonetimHelper::usbListeEkraniOlustur = [] { return UsbListeController::ekran(); };
     TahtaYonetimHelper::oneAlmaKontrolunuBaslat();
     g.ayarServis().setEkranAlintisi(1);
 
