@@ -22,6 +22,7 @@
 #include "io/servis/mesaj/MesajServis.h"
 #include "io/veritabani/GenelKayitlar.h"
 #include "io/veritabani/GenelKutuServis.h"
+#include "view/yardim/OgreticiDetayController.h"
 #include "view/yardim/ResimCizimController.h"
 #include "widget/Navigasyon.h"
 #include "widget/bildirim/Bildirim.h"
@@ -291,7 +292,7 @@ QCoro::Task<> MesajControllerBase::itemDialogMetin(std::shared_ptr<Mesaj> mesaj)
 QCoro::Task<> MesajControllerBase::itemDialog(std::shared_ptr<Mesaj> mesaj) {
     const auto dosya = co_await getDosyaData(mesaj);
     if (dosya && dosya->uzanti == QLatin1String("ogrt")) {
-        if (MesajEkraniKancalari::ogreticiAc) co_await MesajEkraniKancalari::ogreticiAc(*dosya);
+        co_await OgreticiDetayController::ogreticiDosyasiniAc(*dosya);
         co_return;
     }
     const DilGenel& dil = DilGenel::inst();

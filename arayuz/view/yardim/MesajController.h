@@ -22,14 +22,12 @@ struct MesajControllerArgument {
     double kaydirmaKonumu = 0;  // logical pixels
 };
 
-// What the chat needs from screens that live elsewhere (the floating message
-// button, the tutorial viewer). Unset, the call does nothing.
+// What the chat needs from the floating message button; the button's service
+// sets these at its start. Unset, the call does nothing.
 struct MesajEkraniKancalari {
     static inline std::function<QCoro::Task<>(double konum)> mesajEkraniKaydirildi;
     static inline std::function<void()> mesajDugmeGoster;
     static inline std::function<QCoro::Task<>()> mesajDugmeKapat;
-    // A tutorial link attachment ("ogrt") was tapped.
-    static inline std::function<QCoro::Task<>(DosyaData dosya)> ogreticiAc;
 };
 
 class MesajControllerBase : public QObject {

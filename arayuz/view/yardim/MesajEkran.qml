@@ -360,7 +360,8 @@ Item {
             Component {
                 id: metinIcerik
                 Label {
-                    text: satirKok.satir ? satirKok.satir.metin : ""
+                    // Rich text keeps its own link colour; the theme's goes into the markup.
+                    text: satirKok.satir ? satirKok.satir.metin.replace(/<a href=/g, "<a style=\"color:" + linkColor + "\" href=") : ""
                     textFormat: Text.RichText
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignLeft
