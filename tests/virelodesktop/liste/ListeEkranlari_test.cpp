@@ -10,12 +10,12 @@
 #include "io/ZamanHelper.h"
 #include "view/EkranAcici.h"
 #include "view/link/LinkListeController.h"
-#include "view/mesaj/ListeAyarTile.h"
 #include "view/mesaj/MesajDetayController.h"
 #include "view/mesaj/MesajListeController.h"
 #include "virelodesktop/TahtaEkranFixture.h"
 #include "widget/BildirimKatmani.h"
 #include "widget/WidgetYardim.h"
+#include "widget/ayar/RadioListAyarController.h"
 #include "widget/dialog/Dialoglar.h"
 
 namespace {
@@ -262,10 +262,10 @@ TEST_F(ListeEkranlariTest, TheSettingsSheetHoldsThreeTilesAndAChoiceTakesEffect)
     EXPECT_EQ(sayfa->baslik(), "Settings");
     const QVariantList icerik = sayfa->icerik();
     ASSERT_EQ(icerik.size(), 3);
-    std::vector<ListeAyarTile*> tiles;
+    std::vector<RadioListAyarController*> tiles;
     for (const QVariant& v : icerik)
-        tiles.push_back(qobject_cast<ListeAyarTile*>(
-            v.toMap().value("ozellikler").toMap().value("tile").value<QObject*>()));
+        tiles.push_back(qobject_cast<RadioListAyarController*>(
+            v.toMap().value("ozellikler").toMap().value("controller").value<QObject*>()));
     for (auto* t : tiles) ASSERT_NE(t, nullptr);
     EXPECT_EQ(tiles[0]->baslik(), "Record count");
     EXPECT_EQ(tiles[0]->altBaslik(), "show");
@@ -275,7 +275,7 @@ TEST_F(ListeEkranlariTest, TheSettingsSheetHoldsThreeTilesAndAChoiceTakesEffect)
     EXPECT_EQ(tiles[2]->altBaslik(), "ascending");
 
     // The sort-key tile: its choices, then "date".
-    auto secim = test::baslat(bitince(tiles[1]->sec()));
+    auto secim = test::baslat(bitince(tiles[1]->dokunuldu()));
     auto* radyo = test::ustDialog<RadioDialogIstek>();
     ASSERT_NE(radyo, nullptr);
     EXPECT_EQ(radyo->baslik(), "Sort by");
@@ -290,7 +290,7 @@ TEST_F(ListeEkranlariTest, TheSettingsSheetHoldsThreeTilesAndAChoiceTakesEffect)
     EXPECT_EQ(satirlar(c, a, 2), (Ids{1, 2})) << "oldest first";
 
     // A closed choice list changes nothing.
-    auto bos = test::baslat(bitince(tiles[2]->sec()));
+    auto bos = test::baslat(bitince(tiles[2]->dokunuldu()));
     ASSERT_NE(test::ustDialog<RadioDialogIstek>(), nullptr);
     test::ustDialog<RadioDialogIstek>()->disariTiklandi();
     ASSERT_TRUE(test::bitir(bos));
@@ -298,7 +298,7 @@ TEST_F(ListeEkranlariTest, TheSettingsSheetHoldsThreeTilesAndAChoiceTakesEffect)
 
     // The count tile only redraws the title.
     QSignalSpy baslik(&c, &MesajListeController::baslikDegisti);
-    auto gizle = test::baslat(bitince(tiles[0]->sec()));
+    auto gizle = test::baslat(bitince(tiles[0]->dokunuldu()));
     test::ustDialog<RadioDialogIstek>()->satirTiklandi(1);
     ASSERT_TRUE(test::bitir(gizle));
     EXPECT_EQ(baslik.count(), 1);
@@ -306,7 +306,7 @@ TEST_F(ListeEkranlariTest, TheSettingsSheetHoldsThreeTilesAndAChoiceTakesEffect)
 
     sayfa->kapatBasildi();
     ASSERT_TRUE(test::bitir(s));
-    EXPECT_TRUE(test::bekleKi([&] { return c.findChildren<ListeAyarTile*>().isEmpty(); }))
+    EXPECT_TRUE(test::bekleKi([&] { return c.findChildren<RadioListAyarController*>().isEmpty(); }))
         << "the tiles go with the sheet";
 }
 

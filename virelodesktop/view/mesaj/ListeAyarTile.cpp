@@ -1,64 +1,35 @@
 #include "view/mesaj/ListeAyarTile.h"
 
-#include <QPointer>
-#include <QUrl>
+#include <memory>
 
 #include "ayar/dil/DilGenel.h"
-#include "core/Gorev.h"
-#include "widget/dialog/Dialoglar.h"
+#include "widget/ayar/AyarWidgetlari.h"
 
-ListeAyarTile::ListeAyarTile(QString baslik, QString ikon, std::vector<MenuEleman> elemanlar, int deger,
-                             std::function<void(int)> onChanged, QObject* parent)
-    : QObject(parent),
-      _baslik(std::move(baslik)),
-      _ikon(std::move(ikon)),
-      _deger(deger),
-      _onChanged(std::move(onChanged)) {
-    for (MenuEleman& e : elemanlar) _elemanlar.push_back(std::make_shared<MenuEleman>(std::move(e)));
+namespace {
+GorunumTanim gorunum(RadioListAyarController* c) {
+    return {ayarwidget::radioListKaynak(), {{QStringLiteral("controller"), QVariant::fromValue<QObject*>(c)}}};
 }
-
-std::shared_ptr<MenuEleman> ListeAyarTile::getSecilmis() const {
-    for (const auto& e : _elemanlar)
-        if (e->deger == _deger) return e;
-    return nullptr;
-}
-
-QString ListeAyarTile::altBaslik() const {
-    auto s = getSecilmis();
-    return s ? s->baslik : QString();
-}
-
-void ListeAyarTile::tiklandi() { gorev::baslat(sec(), QStringLiteral("ListeAyarTile->sec")); }
-
-QCoro::Task<> ListeAyarTile::sec() {
-    QPointer<ListeAyarTile> ben(this);
-    auto secilen = co_await ListeDialog::radioDialog(_baslik, _elemanlar, getSecilmis());
-    if (!ben || !secilen) co_return;
-    _deger = secilen->deger;
-    emit degerDegisti();
-    if (_onChanged) _onChanged(_deger);
-}
-
-GorunumTanim ListeAyarTile::gorunum(ListeAyarTile* tile) {
-    return {QUrl(QStringLiteral("qrc:/virelodesktop/view/mesaj/ListeAyarTile.qml")),
-            {{QStringLiteral("tile"), QVariant::fromValue(static_cast<QObject*>(tile))}}};
-}
+}  // namespace
 
 GorunumTanim ListeAyarTile::gorunurluk(QObject* sahip, const QString& baslik, int deger,
                                        std::function<void(int)> onChanged) {
-    const DilGenel& d = DilGenel::inst();
-    return gorunum(new ListeAyarTile(baslik, QStringLiteral("qrc:/assets/svg/gorunur.svg"), {{0, d.goster, {}}, {1, d.gosterme, {}}},
-                                     deger, std::move(onChanged), sahip));
+    return gorunum(new GorunurlukTypeController(baslik, deger, std::move(onChanged), sahip));
 }
 
 GorunumTanim ListeAyarTile::siralamaYon(QObject* sahip, int deger, std::function<void(int)> onChanged) {
-    const DilGenel& d = DilGenel::inst();
-    return gorunum(new ListeAyarTile(d.siralamaYonu, QStringLiteral("qrc:/assets/svg/siralamaYon.svg"),
-                                     {{0, d.artan, {}}, {1, d.azalan, {}}}, deger, std::move(onChanged), sahip));
+    return gorunum(new SiralamaYonTypeController(deger, std::move(onChanged), sahip));
 }
 
 GorunumTanim ListeAyarTile::siralamaTuru(QObject* sahip, std::vector<MenuEleman> elemanlar, int deger,
                                          std::function<void(int)> onChanged) {
-    return gorunum(new ListeAyarTile(DilGenel::inst().siralamaTuru, QStringLiteral("qrc:/assets/_standart/svg/ikon/sort.svg"),
-                                     std::move(elemanlar), deger, std::move(onChanged), sahip));
+    RadioListAyarController::Tanim t;
+    t.baslik = [] { return DilGenel::inst().siralamaTuru; };
+    t.elemanlar = [elemanlar = std::move(elemanlar)] {
+        RadioListAyarController::Elemanlar l;
+        for (const MenuEleman& e : elemanlar) l.push_back(std::make_shared<MenuEleman>(e));
+        return l;
+    };
+    t.onChanged = std::move(onChanged);
+    t.ikon = QStringLiteral("sort");
+    return gorunum(new RadioListAyarController(deger, std::move(t), sahip));
 }
