@@ -2,6 +2,9 @@
 // The tutorial store opened over the temporary folder of the general boxes,
 // with the clock fixed, and small builders of reply objects.
 
+#include <QBuffer>
+#include <QColor>
+#include <QImage>
 #include <nlohmann/json.hpp>
 
 #include "data/VeritabaniSistem.h"
@@ -30,6 +33,17 @@ inline ojson set(ojson a = ojson::array(), ojson b = ojson::array(), ojson c = o
         if (l->is_null()) *l = ojson::array();
     return ojson{{"a", a}, {"b", b}, {"c", c}, {"d", d}, {"e", e}};
 }
+// A small PNG of one colour, as a picture of a step.
+inline QByteArray png(QColor renk, QSize boyut = {160, 100}) {
+    QImage i(boyut, QImage::Format_RGB32);
+    i.fill(renk);
+    QByteArray b;
+    QBuffer buf(&b);
+    buf.open(QIODevice::WriteOnly);
+    i.save(&buf, "PNG");
+    return b;
+}
+
 // A small set: group 1 with tutorials 7 (steps 70..72 over pictures 700..702) and 8 (no steps).
 inline ojson ornekSet() {
     return set(ojson::array({ogretici(7, 1, "Kalem"), ogretici(8, 1, "Silgi")}),

@@ -18,16 +18,8 @@ using standin::json;
 namespace {
 
 using ogrtest::ojson;
+using ogrtest::png;
 
-QByteArray png(QColor renk) {
-    QImage i(8, 4, QImage::Format_RGB32);
-    i.fill(renk);
-    QByteArray b;
-    QBuffer buf(&b);
-    buf.open(QIODevice::WriteOnly);
-    i.save(&buf, "PNG");
-    return b;
-}
 std::string b64(const QByteArray& b) { return b.toBase64().toStdString(); }
 
 class OgreticiKontrolServisTest : public ServisFixture {

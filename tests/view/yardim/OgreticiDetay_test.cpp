@@ -33,17 +33,9 @@ using standin::json;
 namespace {
 
 using ogrtest::ojson;
+using ogrtest::png;
 using namespace ogrtest;
 
-QByteArray png(QColor renk) {
-    QImage i(160, 100, QImage::Format_RGB32);
-    i.fill(renk);
-    QByteArray b;
-    QBuffer buf(&b);
-    buf.open(QIODevice::WriteOnly);
-    i.save(&buf, "PNG");
-    return b;
-}
 
 class KayitliAcici : public UrlAcici {
 public:
