@@ -18,6 +18,8 @@
 
 namespace {
 
+const LinuxDisk beta = cubuk("sdb", "SER-B", 16'000'000'000, "Beta");
+
 class UsbListeTest : public UsbFixture {
 protected:
     void SetUp() override {
@@ -135,6 +137,24 @@ protected:
         }
     }
 
+    // The list with stick "beta" plugged in, a key creation begun on it, and its
+    // login screen ready with a first code.
+    std::pair<std::shared_ptr<test::Surec<bool>>, KullaniciUsbGirisController*> girisEkraninaKadar(bool isFlash) {
+        kabuk->takili = {beta};
+        QDir().mkpath(gercek(bagYeri(beta)));
+        auto* c = listeAc();
+        if (!c) return {nullptr, nullptr};
+        auto s = test::baslat([](UsbListeController* c, bool f) -> QCoro::Task<bool> {
+            co_await c->anahtariKaydet(UsbEntity(beta), f);
+            co_return true;
+        }(c, isFlash));
+        auto* g = giris();
+        if (!g) return {s, nullptr};
+        g->onReady();
+        test::bekleKi([&] { return !g->qrMetni().isEmpty(); }, 2000);
+        return {s, g};
+    }
+
     standin::StandinSunucu sunucu;
     qsizetype longSayisi = 0;
     QString bilgi;
@@ -143,7 +163,6 @@ protected:
     std::optional<QString> secilecek;
 };
 
-const LinuxDisk beta = cubuk("sdb", "SER-B", 16'000'000'000, "Beta");
 const LinuxDisk alfa = cubuk("sdc", "SER-C", 8'000'000'000, "alpha");
 const LinuxDisk gama = cubuk("sdd", "SER-D", 32'000'000'000, "Gamma Stick");
 
@@ -282,18 +301,8 @@ TEST_F(UsbListeTest, AKeyWrittenOntoTheStickOpensTheBoardWithIt) {
 TEST_F(UsbListeTest, ALoginOfAnotherSchoolsUserWritesNothingAndANewTapTriesAgain) {
     sunucu.veri()["webKullanicilari"].push_back(
         {{"a", 99}, {"b", "t-99"}, {"c", ""}, {"d", "yabanci@okul.example"}, {"e", "Yabancı"}});
-    kabuk->takili = {beta};
-    QDir().mkpath(gercek(bagYeri(beta)));
-    auto* c = listeAc();
-    ASSERT_NE(c, nullptr);
-    auto s = test::baslat([](UsbListeController* c) -> QCoro::Task<bool> {
-        co_await c->anahtariKaydet(UsbEntity(beta), true);
-        co_return true;
-    }(c));
-    auto* g = giris();
+    auto [s, g] = girisEkraninaKadar(true);
     ASSERT_NE(g, nullptr);
-    g->onReady();
-    ASSERT_TRUE(test::bekleKi([&] { return !g->qrMetni().isEmpty(); }, 2000));
     girisYap(g, "yabanci@okul.example");
     ASSERT_TRUE(test::bekleKi([&] { return !duyurular.empty(); }, 3000));
     EXPECT_EQ(duyuruMetinleri(), QStringList{"yetki-yok"});
@@ -317,18 +326,8 @@ TEST_F(UsbListeTest, ALoginOfAnotherSchoolsUserWritesNothingAndANewTapTriesAgain
 }
 
 TEST_F(UsbListeTest, LeavingTheLoginWritesNothingAndALateReplyIsDropped) {
-    kabuk->takili = {beta};
-    QDir().mkpath(gercek(bagYeri(beta)));
-    auto* c = listeAc();
-    ASSERT_NE(c, nullptr);
-    auto s = test::baslat([](UsbListeController* c) -> QCoro::Task<bool> {
-        co_await c->anahtariKaydet(UsbEntity(beta), false);
-        co_return true;
-    }(c));
-    auto* g = giris();
+    auto [s, g] = girisEkraninaKadar(false);
     ASSERT_NE(g, nullptr);
-    g->onReady();
-    ASSERT_TRUE(test::bekleKi([&] { return !g->qrMetni().isEmpty(); }, 2000));
     g->kodAlBaslat();
     ASSERT_TRUE(test::bekleKi([&] { return sunucu.istekler("Long").size() == 1; }, 3000));
     const QString kod = Sifreleme::sifreCoz(g->qrMetni());
