@@ -4,20 +4,21 @@
 #include <qcoro/qcorosignal.h>
 
 #include "view/yardim/MesajController.h"
+#include "view/yardim/OgreticiDetayController.h"
 #include "view/yardim/OgreticilerController.h"
 
 EkranTanim ogreticilerEkraniOlustur() { return OgreticilerController::ekran(); }
 
-std::optional<EkranTanim> mesajEkraniOlustur(std::optional<double> kaydirma) {
+EkranTanim mesajEkraniOlustur(std::optional<double> kaydirma) {
     if (YardimEkranlari::mesajEkrani) return YardimEkranlari::mesajEkrani(kaydirma);
     std::optional<MesajControllerArgument> arguman;
     if (kaydirma) arguman = MesajControllerArgument{*kaydirma};
     return MesajController::ekran(arguman);
 }
 
-std::optional<EkranTanim> ogreticiDetayEkraniOlustur(std::shared_ptr<OgreticiEntity> ogretici, int sayfa) {
-    if (!YardimEkranlari::ogreticiDetayEkrani) return std::nullopt;
-    return YardimEkranlari::ogreticiDetayEkrani(std::move(ogretici), sayfa);
+EkranTanim ogreticiDetayEkraniOlustur(std::shared_ptr<OgreticiEntity> ogretici, int sayfa) {
+    if (YardimEkranlari::ogreticiDetayEkrani) return YardimEkranlari::ogreticiDetayEkrani(std::move(ogretici), sayfa);
+    return OgreticiDetayController::ekran(std::move(ogretici), sayfa);
 }
 
 QCoro::Task<> ekraniAcVeBekle(EkranTanim ekran) {
@@ -30,8 +31,4 @@ QCoro::Task<> ekraniAcVeBekle(EkranTanim ekran) {
     auto gitti = qCoro(controller.data(), &QObject::destroyed);
     if (!Navigasyon::inst().push(std::move(ekran)) || !controller) co_return;
     co_await std::move(gitti);
-}
-
-QCoro::Task<> ekraniAcVeBekle(std::optional<EkranTanim> ekran) {
-    if (ekran) co_await ekraniAcVeBekle(std::move(*ekran));
 }

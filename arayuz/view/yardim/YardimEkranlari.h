@@ -13,19 +13,18 @@ class OgreticiEntity;
 class OgreticiGrupEntity;
 
 struct YardimEkranlari {
-    // Tests put screens of their own here; unset, the real chat opens.
+    // Screens to open instead of the support chat and the tutorial viewer (tests
+    // put their own here); unset, the real ones open.
     static inline std::function<EkranTanim(std::optional<double> kaydirma)> mesajEkrani;
-    // The tutorial viewer at a page; it is made with its own screen. Unset, nothing opens.
     static inline std::function<EkranTanim(std::shared_ptr<OgreticiEntity> ogretici, int sayfa)> ogreticiDetayEkrani;
     // The assistant-mode dialog of the settings views; unset, the menu entry does nothing.
     static inline std::function<QCoro::Task<>()> asistanAyarDialog;
 };
 
 EkranTanim ogreticilerEkraniOlustur();
-std::optional<EkranTanim> mesajEkraniOlustur(std::optional<double> kaydirma = std::nullopt);
-std::optional<EkranTanim> ogreticiDetayEkraniOlustur(std::shared_ptr<OgreticiEntity> ogretici, int sayfa);
+EkranTanim mesajEkraniOlustur(std::optional<double> kaydirma = std::nullopt);
+EkranTanim ogreticiDetayEkraniOlustur(std::shared_ptr<OgreticiEntity> ogretici, int sayfa);
 
 // Pushes the screen and completes once it has left the stack (at once when a
 // screen of its kind was already on top and it was not pushed).
 QCoro::Task<> ekraniAcVeBekle(EkranTanim ekran);
-QCoro::Task<> ekraniAcVeBekle(std::optional<EkranTanim> ekran);

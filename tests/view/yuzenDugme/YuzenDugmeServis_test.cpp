@@ -6,6 +6,7 @@
 #include "data/OgreticiKayitlari.h"
 #include "io/SesHelper.h"
 #include "view/yardim/MesajController.h"
+#include "view/yardim/OgreticiDetayController.h"
 #include "view/yardim/YardimEkranlari.h"
 #include "view/yuzenDugme/AsistanDialogIstek.h"
 #include "view/yuzenDugme/DistanKaydirmaListener.h"
@@ -124,6 +125,12 @@ TEST_F(YuzenDugmeServisTest, TutorialButtonResumesTheKeptPageElseOpensTheBrowser
     EXPECT_EQ(s().devamOgretici, kayit);
     EXPECT_EQ(s().devamSayfa, 3);
     EXPECT_EQ(Navigasyon::inst().ustTur(), "OgreticiDetayEkran");
+
+    // Without a screen of the test's own, the real viewer opens.
+    YardimEkranlari::ogreticiDetayEkrani = {};
+    Navigasyon::inst().geri();
+    test::bekle(s().ogreticiDugmeTiklandi());
+    EXPECT_NE(qobject_cast<OgreticiDetayController*>(Navigasyon::inst().ustController()), nullptr);
 }
 
 TEST_F(YuzenDugmeServisTest, HandleLayerFollowsSetting22TheTutorialScreensAndTheFlag) {
