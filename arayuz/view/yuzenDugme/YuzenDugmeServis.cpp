@@ -151,7 +151,9 @@ QCoro::Task<> YuzenDugmeServis::showCustomDialog() {
 }
 
 QCoro::Task<> YuzenDugmeServis::ogreticiAsistanKapat() {
-    Navigasyon::inst().geri();
+    // Back closes the card; once it is gone (a second tap on its way out) back would
+    // leave the screen below instead.
+    if (qobject_cast<AsistanDialogIstek*>(DialogHost::inst().enUstteki())) Navigasyon::inst().geri();
     co_await asistanGoster();
 }
 

@@ -186,12 +186,16 @@ TEST_F(YuzenDugmeServisTest, AssistantDialogHidesTheHandleRefusesASecondAndBackS
     EXPECT_FALSE(shell().asistanKaynak().isEmpty());
 
     // The card's own close does the same.
+    Navigasyon::inst().push({QStringLiteral("ikinci"), {}, {}, nullptr});
     test::bekle(s().ogreticiAsistanGoster());
     ASSERT_EQ(DialogHost::inst().sayi(), 1);
     test::bekle(s().ogreticiAsistanKapat());
     test::olaylariIsle(10);
     EXPECT_EQ(DialogHost::inst().sayi(), 0);
     EXPECT_TRUE(s().isAsistanGorunur);
+    // A second close, as from a second tap while the card goes, leaves the screens alone.
+    test::bekle(s().ogreticiAsistanKapat());
+    EXPECT_EQ(Navigasyon::inst().derinlik(), 2);
 }
 
 TEST_F(YuzenDugmeServisTest, ScreensPushedOverTheCardGoBackBeforeIt) {
