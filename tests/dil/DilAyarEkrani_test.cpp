@@ -4,48 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFont>
 #include <QGlyphRun>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPointer>
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
-#include <QSGRendererInterface>
-#include <QTest>
 #include <QTextLayout>
 
-#include "ayar/AyarTestFixture.h"
 #include "ayar/dil/DilAyarController.h"
-#include "ayar/dil/DilData.h"
-#include "ayar/dil/DilGenel.h"
-#include "widget/AnaUygulama.h"
-#include "widget/ArayuzMetin.h"
-#include "widget/BildirimKatmani.h"
-#include "widget/Gorunum.h"
-#include "widget/WidgetYardim.h"
+#include "widget/ayar/PencereFixture.h"
 
 namespace {
-
-QStringList& uyarilar() {
-    static QStringList l;
-    return l;
-}
-
-void mesajYakala(QtMsgType tur, const QMessageLogContext&, const QString& m) {
-    if (tur != QtDebugMsg && tur != QtInfoMsg && (m.contains("qml") || m.contains("QML") || m.contains("qrc:")))
-        uyarilar() << m;
-}
-
-QQuickItem* bul(QQuickItem* kok, const QString& ad) {
-    if (!kok) return nullptr;
-    if (kok->objectName() == ad) return kok;
-    for (QQuickItem* c : kok->childItems())
-        if (QQuickItem* b = bul(c, ad)) return b;
-    return nullptr;
-}
 
 // Glyphs the fonts lack are drawn as index 0, the empty box.
 int eksikGlyph(const QString& metin, const QFont& font) {
@@ -60,41 +29,19 @@ int eksikGlyph(const QString& metin, const QFont& font) {
     return eksik;
 }
 
-class DilAyarEkraniTest : public AyarTestFixture {
+class DilAyarEkraniTest : public PencereFixture {
 protected:
     void SetUp() override {
-        AyarTestFixture::SetUp();
-        qInstallMessageHandler(mesajYakala);
-        ayar().setDeger(3, 1);
-        test::bekle(DilGenel::inst().diliYukleFromLocale(DilEtiketi{"en", {}, {}}));
-        genel().sistemLocale = DilEtiketi{"en", {}, {}};
-        Gorunum::inst().testIcinAyarla(std::nullopt);
-        ArayuzMetin::inst().yenile();
-        // One window for the whole binary: the shell is made once per run.
-        if (!pencere) {
-            QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-            motor = new QQmlEngine;
-            pencere = AnaUygulama::inst().baslat(*motor);
-        }
-        ASSERT_NE(pencere, nullptr);
-        BildirimKatmani::inst().hepsiniKapat();
+        PencereFixture::SetUp();
         pencere->resize(800, 900);
         pencere->show();
         Navigasyon::inst().tumunuDegistir({"alt", QUrl("qrc:/arayuz/widget/qml/KayitBulunmuyor.qml"), {}, nullptr});
         Navigasyon::inst().push(DilAyarController::ekran());
         controller = qobject_cast<DilAyarController*>(Navigasyon::inst().ustController());
         ASSERT_NE(controller, nullptr);
-        test::olaylariIsle(700);
-        liste = bul(pencere->contentItem(), "dilListesi");
+        yiginDursun();
+        liste = bul("dilListesi");
         ASSERT_NE(liste, nullptr);
-    }
-    void TearDown() override {
-        Navigasyon::inst().testIcinSifirla();
-        test::olaylariIsle(700);
-        qInstallMessageHandler(nullptr);
-        getDilData(DilEtiketi{"en", {}, {}})->isSistem = false;
-        AyarTestFixture::TearDown();
-        Gorunum::inst().yenile();
     }
     QQuickItem* satir(int i) {
         QMetaObject::invokeMethod(liste, "positionViewAtIndex", Q_ARG(int, i), Q_ARG(int, 1 /* Center */));
@@ -103,31 +50,15 @@ protected:
         QMetaObject::invokeMethod(liste, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, s), Q_ARG(int, i));
         return s;
     }
-    void dokun(QQuickItem* i) {
-        ASSERT_NE(i, nullptr);
-        const QPointF p = i->mapToScene(QPointF(i->width() / 2, i->height() / 2));
-        QTest::mouseClick(pencere, Qt::LeftButton, {}, p.toPoint());
-        test::olaylariIsle(300);
-    }
-    void resimKaydet(const QString& ad) {
-        test::olaylariIsle(400);
-        const QImage img = pencere->grabWindow();
-        ASSERT_FALSE(img.isNull());
-        const QString klasor = QStringLiteral(VIRELO_BINARY_DIR "/ekran-goruntuleri");
-        QDir().mkpath(klasor);
-        EXPECT_TRUE(img.save(klasor + "/dil-" + ad + ".png"));
-    }
     int sayi() const { return liste->property("count").toInt(); }
     QString baslik() {
-        QQuickItem* c = bul(pencere->contentItem(), "normalCubuk");
+        QQuickItem* c = bul("normalCubuk");
         if (!c) return {};
         for (QQuickItem* i : c->findChildren<QQuickItem*>())
             if (i->inherits("QQuickLabel") && i->isVisible()) return i->property("text").toString();
         return {};
     }
 
-    static inline QQmlEngine* motor = nullptr;
-    static inline QQuickWindow* pencere = nullptr;
     DilAyarController* controller = nullptr;
     QQuickItem* liste = nullptr;
 };
@@ -146,13 +77,13 @@ TEST_F(DilAyarEkraniTest, AllSeventyNamesAreDrawnWithRealGlyphs) {
         const QString ad = etiket->property("text").toString();
         EXPECT_EQ(ad, dilDataListe()[size_t(i)]->ad);
         EXPECT_EQ(eksikGlyph(ad, etiket->property("font").value<QFont>()), 0) << ad.toStdString();
-        if (i % sayfa == 0) resimKaydet(QStringLiteral("acik-%1").arg(i / sayfa + 1));
+        if (i % sayfa == 0) resimKaydet(QStringLiteral("dil-acik-%1").arg(i / sayfa + 1));
     }
     QQuickItem* en = satir(13);
     ASSERT_NE(en, nullptr);
     EXPECT_TRUE(en->property("secili").toBool()) << "the language in use is ticked";
     EXPECT_FALSE(satir(12)->property("secili").toBool());
-    EXPECT_TRUE(uyarilar().isEmpty()) << uyarilar().join("\n").toStdString();
+    EXPECT_TRUE(uyarilar().isEmpty()) << uyarilar().toStdString();
 }
 
 TEST_F(DilAyarEkraniTest, ATapChangesTheLanguageAndTheTickMovesWithTheRedraw) {
@@ -162,27 +93,27 @@ TEST_F(DilAyarEkraniTest, ATapChangesTheLanguageAndTheTickMovesWithTheRedraw) {
     EXPECT_TRUE(satir(64)->property("secili").toBool());
     EXPECT_FALSE(satir(13)->property("secili").toBool());
     EXPECT_EQ(Navigasyon::inst().ustTur(), "dilAyarEkrani") << "the screen stays open";
-    resimKaydet("acik-tr");
+    resimKaydet("dil-acik-tr");
 
     ayar().setTema(2);
     test::bekle(genel().arayuzuYenidenCiz());
     satir(0);
-    resimKaydet("koyu-1");
+    resimKaydet("dil-koyu-1");
 
     dokun(satir(2));  // العربية
     ASSERT_TRUE(test::bekleKi([&] { return Gorunum::inst().rtl(); }));
     satir(0);
-    resimKaydet("koyu-rtl-ar");
+    resimKaydet("dil-koyu-rtl-ar");
     ayar().setTema(1);
     test::bekle(genel().arayuzuYenidenCiz());
     satir(0);
-    resimKaydet("acik-rtl-ar");
-    EXPECT_TRUE(uyarilar().isEmpty()) << uyarilar().join("\n").toStdString();
+    resimKaydet("dil-acik-rtl-ar");
+    EXPECT_TRUE(uyarilar().isEmpty()) << uyarilar().toStdString();
 }
 
 TEST_F(DilAyarEkraniTest, SearchBarFiltersAndItsBackArrowLeavesTheScreen) {
-    dokun(bul(pencere->contentItem(), "araDugme"));
-    ASSERT_TRUE(controller->isArama());
+    dokun(bul("araDugme"));
+    ASSERT_TRUE(test::bekleKi([&] { return controller->isArama(); }));
     for (QChar ch : QString::fromUtf8("türk")) {
         QKeyEvent bas(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
         QKeyEvent birak(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
@@ -191,13 +122,13 @@ TEST_F(DilAyarEkraniTest, SearchBarFiltersAndItsBackArrowLeavesTheScreen) {
     }
     ASSERT_TRUE(test::bekleKi([&] { return sayi() == 1; }));
     EXPECT_EQ(controller->satirlar(), QStringList{"Türkçe"});
-    resimKaydet("arama");
+    resimKaydet("dil-arama");
 
     QPointer<DilAyarController> izle(controller);
-    dokun(bul(pencere->contentItem(), "aramaGeri"));
+    dokun(bul("aramaGeri"));
     EXPECT_EQ(Navigasyon::inst().ustTur(), "alt") << "back from search leaves the screen";
     if (izle) EXPECT_EQ(izle->dilListe().size(), 70u) << "after showing every entry again";
-    EXPECT_TRUE(uyarilar().isEmpty()) << uyarilar().join("\n").toStdString();
+    EXPECT_TRUE(uyarilar().isEmpty()) << uyarilar().toStdString();
 }
 
 }  // namespace

@@ -4,105 +4,37 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QPointer>
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
-#include <QSGRendererInterface>
-#include <QTest>
 
-#include "ayar/AyarTestFixture.h"
-#include "ayar/dil/DilGenel.h"
 #include "io/ZamanHelper.h"
-#include "widget/AnaUygulama.h"
-#include "widget/ArayuzMetin.h"
-#include "widget/BildirimKatmani.h"
-#include "widget/Gorunum.h"
-#include "widget/WidgetYardim.h"
+#include "widget/ayar/PencereFixture.h"
 #include "widget/dialog/Dialoglar.h"
 #include "widget/liste/ListeControllerBase.h"
 
 namespace {
-
-QStringList& uyarilar() {
-    static QStringList l;
-    return l;
-}
-
-void mesajYakala(QtMsgType tur, const QMessageLogContext&, const QString& m) {
-    if (tur != QtDebugMsg && tur != QtInfoMsg && (m.contains("qml") || m.contains("QML") || m.contains("qrc:")))
-        uyarilar() << m;
-}
 
 class AyarlarGibi : public ListeControllerTaban {
 protected:
     void yuklendi() override {}
 };
 
-QQuickItem* bul(QQuickItem* kok, const QString& ad) {
-    if (!kok) return nullptr;
-    if (kok->objectName() == ad) return kok;
-    for (QQuickItem* c : kok->childItems())
-        if (QQuickItem* b = bul(c, ad)) return b;
-    return nullptr;
-}
-
 QString metin(QQuickItem* tile, const char* ad) {
-    QQuickItem* l = bul(tile, QString::fromLatin1(ad));
+    QQuickItem* l = test::bul(tile, QString::fromLatin1(ad));
     return l && l->isVisible() ? l->property("text").toString() : QString();
 }
 
-class AyarGorunumleriTest : public AyarTestFixture {
+class AyarGorunumleriTest : public PencereFixture {
 protected:
     void SetUp() override {
-        AyarTestFixture::SetUp();
-        qInstallMessageHandler(mesajYakala);
-        ayar().setDeger(3, 1);
-        test::bekle(DilGenel::inst().diliYukleFromLocale(DilEtiketi{"en", {}, {}}));
-        genel().sistemLocale = DilEtiketi{"en", {}, {}};
-        Gorunum::inst().testIcinAyarla(std::nullopt);
-        ArayuzMetin::inst().yenile();
-        // One window for the whole binary: the shell is made once per run.
-        if (!pencere) {
-            QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-            motor = new QQmlEngine;
-            pencere = AnaUygulama::inst().baslat(*motor);
-        }
-        ASSERT_NE(pencere, nullptr);
-        BildirimKatmani::inst().hepsiniKapat();
+        PencereFixture::SetUp();
         pencere->resize(900, 760);
         pencere->show();
         Navigasyon::inst().tumunuDegistir(
             {"ayarTest", QUrl::fromLocalFile(VIRELO_SOURCE_DIR "/tests/widget/ayar/AyarTestEkrani.qml"), {}, ekran});
-        test::olaylariIsle(600);
+        yiginDursun();
     }
-    void TearDown() override {
-        test::dialoglariKapat();
-        Navigasyon::inst().testIcinSifirla();
-        test::olaylariIsle(700);
-        qInstallMessageHandler(nullptr);
-        AyarTestFixture::TearDown();
-        Gorunum::inst().yenile();
-    }
-    QQuickItem* tile(const char* ad) { return bul(pencere->contentItem(), QString::fromLatin1(ad)); }
-    void dokun(QQuickItem* i) {
-        ASSERT_NE(i, nullptr);
-        const QPointF p = i->mapToScene(QPointF(i->width() / 2, i->height() / 2));
-        QTest::mouseClick(pencere, Qt::LeftButton, {}, p.toPoint());
-        test::olaylariIsle(300);
-    }
-    void resimKaydet(const QString& ad) {
-        test::olaylariIsle(400);
-        const QImage img = pencere->grabWindow();
-        ASSERT_FALSE(img.isNull());
-        const QString klasor = QStringLiteral(VIRELO_BINARY_DIR "/ekran-goruntuleri");
-        QDir().mkpath(klasor);
-        EXPECT_TRUE(img.save(klasor + "/ayar-" + ad + ".png"));
-    }
+    QQuickItem* tile(const char* ad) { return bul(QString::fromLatin1(ad)); }
 
-    static inline QQmlEngine* motor = nullptr;
-    static inline QQuickWindow* pencere = nullptr;
     // The stack owns the screen's controller.
     QPointer<AyarlarGibi> ekran = new AyarlarGibi;
 };
@@ -133,19 +65,19 @@ TEST_F(AyarGorunumleriTest, TilesShowTheirValuesAndChangeTheLook) {
         EXPECT_EQ(metin(t, "ayarAltBaslik"), b.alt) << b.ad;
         EXPECT_GE(t->height(), 56) << b.ad;
     }
-    resimKaydet("acik-ltr");
+    resimKaydet("ayar-acik-ltr");
 
     // The theme tile, tapped: dark.
     dokun(tile("t_tema"));
     auto* d = test::ustDialog<RadioDialogIstek>();
     ASSERT_NE(d, nullptr);
-    resimKaydet("tema-dialog");
+    resimKaydet("ayar-tema-dialog");
     d->satirTiklandi(2);
     test::olaylariIsle(200);
     EXPECT_EQ(ayar().tema(), 2);
     EXPECT_TRUE(Gorunum::inst().koyu());
     EXPECT_EQ(metin(tile("t_tema"), "ayarAltBaslik"), "Dark");
-    resimKaydet("koyu-ltr");
+    resimKaydet("ayar-koyu-ltr");
 
     // The direction tile: right to left.
     dokun(tile("t_yon"));
@@ -154,13 +86,13 @@ TEST_F(AyarGorunumleriTest, TilesShowTheirValuesAndChangeTheLook) {
     d->satirTiklandi(2);
     test::olaylariIsle(200);
     EXPECT_TRUE(Gorunum::inst().rtl());
-    resimKaydet("koyu-rtl");
+    resimKaydet("ayar-koyu-rtl");
 
     // The digit dialog shows each choice's digits.
     dokun(tile("t_sayi"));
     d = test::ustDialog<RadioDialogIstek>();
     ASSERT_NE(d, nullptr);
-    resimKaydet("sayi-dialog-rtl");
+    resimKaydet("ayar-sayi-dialog-rtl");
     d->satirTiklandi(4);
     test::olaylariIsle(200);
     EXPECT_EQ(Gorunum::inst().toStringDil("7"), QString::fromUtf16(u"௭"));
@@ -178,7 +110,7 @@ TEST_F(AyarGorunumleriTest, TilesShowTheirValuesAndChangeTheLook) {
     // Back to light and left to right.
     ayar().setTema(1);
     test::bekle(genel().arayuzuYenidenCiz());
-    resimKaydet("acik-rtl-buyuk");
+    resimKaydet("ayar-acik-rtl-buyuk");
 
     // The per-list tiles report to their placer.
     dokun(tile("t_gorunurluk"));
@@ -186,7 +118,7 @@ TEST_F(AyarGorunumleriTest, TilesShowTheirValuesAndChangeTheLook) {
     ASSERT_NE(d, nullptr);
     d->satirTiklandi(0);
     test::olaylariIsle(100);
-    QQuickItem* sayfa = bul(pencere->contentItem(), "ayarTestEkrani");
+    QQuickItem* sayfa = bul("ayarTestEkrani");
     ASSERT_NE(sayfa, nullptr);
     EXPECT_EQ(sayfa->property("gorunurlukSecimi").toInt(), 0);
     EXPECT_EQ(metin(tile("t_gorunurluk"), "ayarAltBaslik"), "Show");
@@ -195,7 +127,7 @@ TEST_F(AyarGorunumleriTest, TilesShowTheirValuesAndChangeTheLook) {
     dokun(tile("t_dil"));
     EXPECT_EQ(Navigasyon::inst().ustTur(), "dilAyarEkrani");
     test::olaylariIsle(500);
-    EXPECT_TRUE(uyarilar().isEmpty()) << uyarilar().join("\n").toStdString();
+    EXPECT_TRUE(uyarilar().isEmpty()) << uyarilar().toStdString();
 }
 
 TEST_F(AyarGorunumleriTest, SyncTileWithoutTheManualSyncTellsSo) {
@@ -204,7 +136,7 @@ TEST_F(AyarGorunumleriTest, SyncTileWithoutTheManualSyncTellsSo) {
     EXPECT_EQ(DialogHost::inst().sayi(), 0);
     EXPECT_EQ(BildirimKatmani::inst().mesaj(), "Eşitleme işlemi tanımlı değil");
     EXPECT_FALSE(ekran->isYukleniyor());
-    EXPECT_TRUE(uyarilar().isEmpty()) << uyarilar().join("\n").toStdString();
+    EXPECT_TRUE(uyarilar().isEmpty()) << uyarilar().toStdString();
 }
 
 }  // namespace
