@@ -14,6 +14,7 @@
 #include "helper/TahtaDinleyici.h"
 #include "helper/TahtaYonetimHelper.h"
 #include "helper/UsbHelper.h"
+#include "io/FileHelper.h"
 #include "io/FirebaseHelper.h"
 #include "io/LogHelper.h"
 #include "view/MasaustuQml.h"
@@ -27,6 +28,8 @@
 namespace {
 
 QCoro::Task<> baslat(QQmlApplicationEngine& engine) {
+    // The store and the session file lie in the fixed data folder.
+    FileHelper::setVeriKlasoruAnahtari(true);
     GenelAyar& g = GenelAyar::inst();
     g.uygulamaNo = sabitler::uygulamaNo;
     Dil& dil = Dil::inst();
