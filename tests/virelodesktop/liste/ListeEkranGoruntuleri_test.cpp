@@ -76,6 +76,8 @@ TEST_F(ListeEkranGoruntuleriTest, ListsSearchSheetAndDetailLightAndDark) {
     w->show();
 
     auto kaydet = [&](const QString& ad) {
+        // The pointer off the buttons, so no tooltip shows.
+        QTest::mouseMove(w, QPoint(640, 790));
         test::olaylariIsle(700);
         const QImage img = w->grabWindow();
         ASSERT_FALSE(img.isNull());

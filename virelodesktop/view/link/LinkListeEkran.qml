@@ -5,6 +5,7 @@ import QtQuick.Layouts
 import Virelo.Arayuz
 import "qrc:/arayuz/widget/qml"
 import "qrc:/arayuz/widget/qml/kit" as Kit
+import "qrc:/virelodesktop/view/mesaj"
 
 // The school's links.
 Page {
@@ -15,43 +16,7 @@ Page {
 
     Component.onCompleted: if (controller) controller.onReady()
 
-    header: AppBarArama {
-        controller: ekran.controller
-        baslik: ekran.controller ? ekran.controller.baslikMetni : ""
-        onAramaMetni: (m) => ekran.controller.onAra(m)
-        solDugme: Component {
-            ToolButton {
-                objectName: "kapatDugme"
-                icon.source: "qrc:/assets/_standart/svg/ikon/close.svg"
-                icon.color: "white"
-                ToolTip.visible: hovered
-                ToolTip.text: Metin.genel.kapat
-                onClicked: ekran.controller.kapat()
-            }
-        }
-        eylemler: [
-            Component {
-                ToolButton {
-                    objectName: "araDugme"
-                    icon.source: "qrc:/assets/_standart/svg/ikon/search.svg"
-                    icon.color: "white"
-                    ToolTip.visible: hovered
-                    ToolTip.text: Metin.genel.ara
-                    onClicked: ekran.controller.isArama = true
-                }
-            },
-            Component {
-                ToolButton {
-                    objectName: "ayarDugme"
-                    icon.source: "qrc:/assets/_standart/svg/ikon/settings.svg"
-                    icon.color: "white"
-                    ToolTip.visible: hovered
-                    ToolTip.text: Metin.genel.ayarlar
-                    onClicked: ekran.controller.ayarlariAc()
-                }
-            }
-        ]
-    }
+    header: ListeAppBar { liste: ekran.controller }
 
     AnimasyonluListe {
         objectName: "linkListesi"
