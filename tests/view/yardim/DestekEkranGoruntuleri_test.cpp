@@ -20,6 +20,7 @@
 #include "io/servis/ServisFixture.h"
 #include "io/servis/mesaj/MesajServis.h"
 #include "io/veritabani/GenelKutuServis.h"
+#include "support/QmlYardim.h"
 #include "view/yardim/MesajController.h"
 #include "view/yardim/ResimCizimController.h"
 #include "widget/AnaUygulama.h"
@@ -41,15 +42,6 @@ QByteArray resim(int w, int h) {
     buf.open(QIODevice::WriteOnly);
     img.save(&buf, "PNG");
     return b;
-}
-
-// Searched along the visual tree: the stack's pages are not QObject children of the window.
-QQuickItem* bul(QQuickItem* kok, const QString& ad) {
-    if (!kok) return nullptr;
-    if (kok->objectName() == ad) return kok;
-    for (QQuickItem* c : kok->childItems())
-        if (QQuickItem* b = bul(c, ad)) return b;
-    return nullptr;
 }
 
 class DestekEkranTest : public ServisFixture {
@@ -134,14 +126,14 @@ TEST_F(DestekEkranTest, ChatLightDarkLtrRtl) {
             w->show();
             Navigasyon::inst().tumunuDegistir(MesajController::ekran());
             test::olaylariIsle(1800);
-            auto* liste = bul(w->contentItem(), "mesajListesi");
+            auto* liste = test::ogeBul(w->contentItem(), "mesajListesi");
             ASSERT_NE(liste, nullptr);
             // Separators, the five shown messages and the archive card for the old one.
             auto* c = qobject_cast<MesajController*>(Navigasyon::inst().ustController());
             ASSERT_NE(c, nullptr);
             EXPECT_EQ(c->gizlenenSayisi(), 1);
             EXPECT_EQ(c->mesajListe().size(), 7u);
-            auto* kart = bul(w->contentItem(), "arsivKarti");
+            auto* kart = test::ogeBul(w->contentItem(), "arsivKarti");
             ASSERT_NE(kart, nullptr);
             EXPECT_TRUE(kart->isVisible());
             EXPECT_FALSE(c->yukleniyor());
