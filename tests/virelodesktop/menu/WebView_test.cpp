@@ -251,6 +251,17 @@ TEST_F(WebViewIcerde, Tour) {
     ASSERT_TRUE(test::bekleKi([&] { return bul(w, "solMenuSatir2") != nullptr; }, 3000));
     test::olaylariIsle(800);
 
+    // Closed and opened again on the same main screen, the menu reads the board anew.
+    QMetaObject::invokeMethod(cekmece, "close");
+    ASSERT_TRUE(test::bekleKi([&] { return !cekmece->property("visible").toBool(); }, 3000));
+    OturumHelper::tahtaEntity().c = 99;
+    QMetaObject::invokeMethod(cekmece, "open");
+    ASSERT_TRUE(test::bekleKi([&] {
+        QQuickItem* no = bul(w, "solMenuTahtaNo");
+        return no && no->property("text").toString() == "99";
+    }, 3000));
+    test::olaylariIsle(800);
+
     // The restart row's confirmation shows over the open drawer and takes the taps.
     QTest::mouseClick(w, Qt::LeftButton, {}, orta(bul(w, "solMenuSatir5")));
     QQuickItem* iptal = nullptr;
