@@ -116,7 +116,7 @@ void destekIslemleriniTanimla(StandinSunucu& sunucu) {
         ver(Yanit::ham(veri));
     });
 
-    sunucu.rotaTanimla("/_kontrol/destek", [](StandinSunucu& s, const Istek& r, YanitVer ver) {
+    sunucu.rotaTanimla("/_destek/mesaj", [](StandinSunucu& s, const Istek& r, YanitVer ver) {
         const json g = json::parse(r.govde.toStdString(), nullptr, false);
         if (!g.is_object() || !g.contains("e") || !g["e"].is_string()) {
             Yanit y = Yanit::zarf(0, json("a support message needs a text \"e\""));

@@ -19,7 +19,7 @@ namespace standin {
 class StandinSunucu;
 using json = nlohmann::ordered_json;
 
-// Registers the operations and the control route POST /_kontrol/destek
+// Registers the operations and the control route POST /_destek/mesaj
 // ({"e", "f", "g", "dosya": base64}: a message from support; replies {"a": id}).
 void destekIslemleriniTanimla(StandinSunucu& sunucu);
 
