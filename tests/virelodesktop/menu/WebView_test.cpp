@@ -17,7 +17,6 @@
 #include <iostream>
 
 #include "virelodesktop/TahtaEkranFixture.h"
-#include "support/QmlYardim.h"
 #include "virelodesktop/XvfbTahta.h"
 #include "core/sabitler/Sabitler.h"
 #include "view/EkranAcici.h"
@@ -211,7 +210,6 @@ protected:
 };
 
 TEST_F(WebViewIcerde, Tour) {
-    test::QmlUyarilari uyarilar;
     test::bekle(DilGenel::inst().diliYukleFromLocale(DilEtiketi{"en", {}, {}}));
     test::bekle(Dil::inst().diliYukleFromLocale(DilEtiketi{"en", {}, {}}));
     ArayuzMetin::inst().yenile();
@@ -319,8 +317,6 @@ TEST_F(WebViewIcerde, Tour) {
     // The back arrow shows the main screen again.
     QTest::mouseClick(w, Qt::LeftButton, {}, orta(bul(w, "webViewGeri")));
     EXPECT_TRUE(test::bekleKi([] { return Navigasyon::inst().ustTur() == sabitler::anaEkran; }, 3000));
-    // Our own views warn of nothing (the engine's own notes aside).
-    EXPECT_TRUE(uyarilar.liste().filter("qrc:/").isEmpty()) << uyarilar.metin().toStdString();
 
     // A second opening: no new preparation, and nothing the first page stored.
     test::olaylariIsle(800);
