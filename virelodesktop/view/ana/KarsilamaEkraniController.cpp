@@ -15,8 +15,6 @@
 #include "io/YerelBildirimHelper.h"
 #include "io/servis/cihaz/CihazData.h"
 #include "io/servis/cihaz/CihazServis.h"
-#include "view/yardim/OgreticiDetayController.h"
-#include "view/yardim/YardimEkranlari.h"
 #include "view/yardim/YardimServis.h"
 #include "widget/ArayuzMetin.h"
 #include "widget/AnaUygulama.h"
@@ -62,9 +60,6 @@ QCoro::Task<> KarsilamaEkraniController::widgetYuklendi() {
         co_await YerelBildirimHelper::init();
         co_await Veritabani::inst().init(VeritabaniType::restVeKutu);
         co_await VeritabaniSistem::inst().init(VeritabaniType::restVeKutu);
-        YardimEkranlari::ogreticiDetayEkrani = [](std::shared_ptr<OgreticiEntity> o, int sayfa) {
-            return OgreticiDetayController::ekran(std::move(o), sayfa);
-        };
         g.esitleCallback = [](bool isBildirimGoster, int yontem) -> QCoro::Task<> {
             co_await Veritabani::inst().sunucuIleEsitle(yontem, isBildirimGoster);
         };
