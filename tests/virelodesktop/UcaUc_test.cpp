@@ -102,12 +102,11 @@ TEST_F(UcaUcTest, TheScheduleOpensTheBoardInsideAWindowAndTheStripLocksItWhenTim
 
     // Locked first, then the tick opens it: the strip at the right edge.
     std::optional<Geometri> g;
+    // The size and the place can reach the window manager one after the other.
     ASSERT_TRUE(test::bekleKi([&] {
         g = geometri();
-        return g && g->w == 94 && g->h == 190;
-    }, 60000)) << (g ? g->w : -1) << "x" << (g ? g->h : -1);
-    EXPECT_EQ(g->x, 1920 - 94);
-    EXPECT_EQ(g->y, (1080 - 190) / 2);
+        return g && g->w == 94 && g->h == 190 && g->x == 1920 - 94 && g->y == (1080 - 190) / 2;
+    }, 60000)) << (g ? g->w : -1) << "x" << (g ? g->h : -1) << "+" << (g ? g->x : -1) << "+" << (g ? g->y : -1);
     EXPECT_FALSE(durum().contains("_NET_WM_STATE_FULLSCREEN"));
     test::olaylariIsle(1500);
     const QImage serit = ekranAl(QStringLiteral("kilit-acik"));
