@@ -1,5 +1,7 @@
 #include "io/FileHelper.h"
 
+#include "io/DialogBekci.h"
+
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -46,23 +48,6 @@ void klasorYap(const QString& yol) {
 
 }  // namespace
 
-namespace dosyasecici {
-// Turns the dialog's accepted/rejected into one signal a coroutine can await.
-class Bekci : public QObject {
-    Q_OBJECT
-public:
-    using QObject::QObject;
-    bool kabul = false;
-public slots:
-    void kabulEdildi() {
-        kabul = true;
-        emit bitti();
-    }
-    void reddedildi() { emit bitti(); }
-signals:
-    void bitti();
-};
-}  // namespace dosyasecici
 
 QuickDosyaSecici::QuickDosyaSecici(QQmlEngine* motor, QWindow* pencere) : _motor(motor), _pencere(pencere) {}
 
@@ -74,12 +59,12 @@ QCoro::Task<std::optional<QStringList>> QuickDosyaSecici::dosyaSec() {
     if (!dialog) throw std::runtime_error("file dialog could not be made: " + bilesen.errorString().toStdString());
     std::unique_ptr<QObject> sahip(dialog.data());
     dialog->setProperty("parentWindow", QVariant::fromValue(_pencere));
-    auto* bekci = new dosyasecici::Bekci(dialog);
+    auto* bekci = new DialogBekci(dialog);
     QObject::connect(dialog, SIGNAL(accepted()), bekci, SLOT(kabulEdildi()));
     QObject::connect(dialog, SIGNAL(rejected()), bekci, SLOT(reddedildi()));
     _acik = dialog;
     QMetaObject::invokeMethod(dialog, "open");
-    co_await qCoro(bekci, &dosyasecici::Bekci::bitti);
+    co_await qCoro(bekci, &DialogBekci::bitti);
     _acik = nullptr;
     if (!dialog || !bekci->kabul) co_return std::nullopt;
     const QUrl secilen = dialog->property("selectedFile").toUrl();
@@ -218,4 +203,3 @@ DosyaPaylasici& FileHelper::dosyaPaylasici() {
 }
 void FileHelper::setDosyaPaylasici(std::shared_ptr<DosyaPaylasici> p) { paylasiciRef() = std::move(p); }
 
-#include "FileHelper.moc"

@@ -1,5 +1,7 @@
 #include "view/usb/UsbKlasorSecici.h"
 
+#include "io/DialogBekci.h"
+
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -28,11 +30,11 @@ QCoro::Task<std::optional<QString>> quickSec(QString baslangic) {
     std::unique_ptr<QObject> sahip(dialog.data());
     dialog->setProperty("parentWindow", QVariant::fromValue(static_cast<QWindow*>(pencere)));
     dialog->setProperty("currentFolder", QUrl::fromLocalFile(baslangic));
-    auto* bekci = new usbklasor::Bekci(dialog);
+    auto* bekci = new DialogBekci(dialog);
     QObject::connect(dialog, SIGNAL(accepted()), bekci, SLOT(kabulEdildi()));
     QObject::connect(dialog, SIGNAL(rejected()), bekci, SLOT(reddedildi()));
     QMetaObject::invokeMethod(dialog, "open");
-    co_await qCoro(bekci, &usbklasor::Bekci::bitti);
+    co_await qCoro(bekci, &DialogBekci::bitti);
     if (!dialog || !bekci->kabul) co_return std::nullopt;
     const QUrl secilen = dialog->property("selectedFolder").toUrl();
     if (!secilen.isLocalFile()) co_return std::nullopt;

@@ -2,7 +2,6 @@
 // The folder chooser of the key creation: Qt Quick's folder dialog over the
 // program's window, opened in the stick's folder. Tests put their own in.
 
-#include <QObject>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -16,20 +15,3 @@ public:
     static void setSecici(Secici s);
 };
 
-namespace usbklasor {
-// Turns the dialog's accepted/rejected into one signal a coroutine can await.
-class Bekci : public QObject {
-    Q_OBJECT
-public:
-    using QObject::QObject;
-    bool kabul = false;
-public slots:
-    void kabulEdildi() {
-        kabul = true;
-        emit bitti();
-    }
-    void reddedildi() { emit bitti(); }
-signals:
-    void bitti();
-};
-}  // namespace usbklasor
