@@ -16,6 +16,17 @@ TEST_F(UcaUcTest, PairedBoardReachesTheLockedMainScreenAndKeepsTheFront) {
     ASSERT_TRUE(test::bekleKi([&] { return anaEkranTamEkran(); }, 60000)) << durum().toStdString();
     const QString w = pencere();
     EXPECT_TRUE(durum().contains("_NET_WM_STATE_SKIP_TASKBAR")) << durum().toStdString();
+    // Start-up switches the assistant off: no handle at the right edge's middle.
+    {
+        const QImage img = ekranAl(QStringLiteral("ana-kenar"));
+        int tutamak = 0;
+        for (int y = 500; y < 620; ++y)
+            for (int x = 1906; x < 1920; ++x) {
+                const QColor c = img.pixelColor(x, y);
+                if (c.blue() - c.red() > 40) ++tutamak;
+            }
+        EXPECT_EQ(tutamak, 0);
+    }
 
     // Taken from the front: minimised, then back within the front-keeping period.
     calistir(QStringLiteral("xdotool"), {"windowminimize", "--sync", w});

@@ -19,6 +19,7 @@
 #include "widget/ArayuzMetin.h"
 #include "widget/AnaUygulama.h"
 #include "widget/Navigasyon.h"
+#include "view/yuzenDugme/YuzenDugmeServis.h"
 
 EkranTanim KarsilamaEkraniController::karsilamaEkraniOlustur() {
     EkranTanim e;
@@ -50,6 +51,8 @@ QCoro::Task<> KarsilamaEkraniController::widgetYuklendi() {
     try {
         GenelAyar& g = GenelAyar::inst();
         g.ayarServis().setAsistan(2);
+        // The shell drew its layers before this; they read the setting again.
+        YuzenDugmeServis::inst().katmanlariOku();
         WindowHelper::yonetici().setBaslik(QStringLiteral("Virelo Desktop"));
         WindowHelper::yonetici().ortala();
         co_await g.servisleriBaslat();
