@@ -40,8 +40,6 @@ QString tarihMetni(qint64 saniye) {
     return QStringLiteral("%1.%2.%3").arg(d.day()).arg(d.month()).arg(d.year());
 }
 
-bool mesajlardanMi(const Mesaj& m) { return m.yon != 0; }
-
 }  // namespace
 
 // ---- MesajControllerBase -------------------------------------------------------
