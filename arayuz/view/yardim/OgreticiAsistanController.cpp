@@ -11,6 +11,7 @@
 #include "view/yardim/YardimEkranlari.h"
 #include "view/yardim/YeniliklerController.h"
 #include "view/yuzenDugme/YuzenDugmeServis.h"
+#include "widget/ayar/AsistanAyarWidget.h"
 
 namespace {
 // The card goes with its dialog: nothing of it is touched after this.
@@ -86,5 +87,5 @@ void OgreticiAsistanController::menuSecildi(int deger) {
 }
 
 QCoro::Task<> OgreticiAsistanController::asistanAyar() {
-    if (YardimEkranlari::asistanAyarDialog) co_await YardimEkranlari::asistanAyarDialog();
+    co_await AsistanAyarWidget::ayarDialog();
 }

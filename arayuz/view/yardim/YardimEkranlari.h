@@ -17,8 +17,6 @@ struct YardimEkranlari {
     // put their own here); unset, the real ones open.
     static inline std::function<EkranTanim(std::optional<double> kaydirma)> mesajEkrani;
     static inline std::function<EkranTanim(std::shared_ptr<OgreticiEntity> ogretici, int sayfa)> ogreticiDetayEkrani;
-    // The assistant-mode dialog of the settings views; unset, the menu entry does nothing.
-    static inline std::function<QCoro::Task<>()> asistanAyarDialog;
 };
 
 EkranTanim ogreticilerEkraniOlustur();

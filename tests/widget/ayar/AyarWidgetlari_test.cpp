@@ -13,6 +13,8 @@
 #include "widget/ArayuzMetin.h"
 #include "widget/Gorunum.h"
 #include "widget/WidgetYardim.h"
+#include "view/yuzenDugme/YuzenDugmeServis.h"
+#include "widget/ayar/AsistanAyarWidget.h"
 #include "widget/ayar/AyarWidgetlari.h"
 #include "widget/dialog/Dialoglar.h"
 
@@ -298,6 +300,69 @@ TEST_F(AyarWidgetlariTest, TileGoneWhileItsDialogIsOpen) {
     ASSERT_TRUE(test::bitir(s));
     EXPECT_FALSE(s->hata);
     EXPECT_EQ(cagri, 0);
+}
+
+// The assistant's mode: 0 and 1 are stored at once; 2 only after a yes and the
+// note on how to turn it on again; every other way out stores nothing.
+TEST_F(AyarWidgetlariTest, AssistantModeDialog) {
+    struct Durum {
+        const char* ad;
+        qint64 once;
+        int satir;           // row tapped, -1 closes the dialog without a choice
+        const char* yanit;   // the confirmation's answer: 'y' yes, 'n' no, '-' none asked
+        qint64 sonra;
+    };
+    const Durum durumlar[] = {
+        {"to the edge", 1, 0, "-", 0},
+        {"hidden until a swipe", 0, 1, "-", 1},
+        {"off after yes", 0, 2, "y", 2},
+        {"off refused", 1, 2, "n", 1},
+        {"closed without a choice", 1, -1, "-", 1},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        ayar().setAsistan(d.once);
+        QSignalSpy bildirim(&YuzenDugmeServis::inst(), &YuzenDugmeServis::degisiklik);
+        auto s = test::baslat(bitince(AsistanAyarWidget::ayarDialog()));
+        auto* r = test::ustDialog<RadioDialogIstek>();
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->baslik(), "Assistant");
+        EXPECT_EQ(r->satirlar().size(), 3);
+        EXPECT_EQ(r->secimIndex(), int(d.once)) << "the stored mode is preselected";
+        EXPECT_FALSE(r->iptalVar());
+        EXPECT_FALSE(r->tamamVar());
+        if (d.satir < 0)
+            r->disariTiklandi();
+        else
+            r->satirTiklandi(d.satir);
+        if (*d.yanit != '-') {
+            auto* soru = test::ustDialog<OnayDialogIstek>();
+            ASSERT_NE(soru, nullptr);
+            EXPECT_EQ(soru->baslik(), "Warning");
+            EXPECT_EQ(soru->mesaj(), "The assistant will be turned off. Are you sure you want to continue?");
+            EXPECT_EQ(soru->olumsuzYazi(), "Cancel");
+            EXPECT_EQ(soru->olumluYazi(), "Yes");
+            if (*d.yanit == 'y') {
+                soru->olumluBasildi();
+                auto* not_ = test::ustDialog<OnayDialogIstek>();
+                ASSERT_NE(not_, nullptr);
+                ASSERT_NE(not_, soru);
+                EXPECT_EQ(not_->mesaj(), "You can turn the assistant on again under Settings > Assistant.");
+                EXPECT_EQ(not_->olumluYazi(), "OK");
+                EXPECT_FALSE(not_->olumsuzVar());
+                test::olaylariIsle(20);
+                EXPECT_EQ(ayar().asistan(), d.once) << "stored only once the note is closed";
+                not_->olumluBasildi();
+            } else {
+                soru->olumsuzBasildi();
+            }
+        }
+        ASSERT_TRUE(test::bitir(s));
+        EXPECT_FALSE(s->hata);
+        EXPECT_EQ(ayar().asistan(), d.sonra);
+        EXPECT_EQ(bildirim.count(), d.sonra != d.once ? 1 : 0);
+        EXPECT_EQ(DialogHost::inst().sayi(), 0);
+    }
 }
 
 }  // namespace
