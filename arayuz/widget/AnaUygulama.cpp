@@ -10,7 +10,15 @@
 #include <qcoro/qcorosignal.h>
 #include <stdexcept>
 
+#include "ayar/dil/DilGenel.h"
+#include "core/Gorev.h"
+#include "io/SesHelper.h"
+#include "io/ZamanHelper.h"
+#include "io/servis/mesaj/MesajServis.h"
+#include "view/yardim/IkiParmakListener.h"
+#include "view/yardim/YardimEkranlari.h"
 #include "view/yuzenDugme/YuzenDugmeServis.h"
+#include "widget/bildirim/Bildirim.h"
 #include "widget/ArayuzMetin.h"
 #include "widget/BildirimKatmani.h"
 #include "widget/Gorunum.h"
@@ -75,6 +83,24 @@ QCoro::Task<std::optional<QByteArray>> AnaUygulama::ekranAlintisiAl() {
     b.open(QIODevice::WriteOnly);
     img.save(&b, "PNG");
     co_return bayt;
+}
+
+QCoro::Task<> AnaUygulama::ekranAlintisiGonder() {
+    IkiParmakListener::isHazir = false;
+    try {
+        const std::optional<QByteArray> bayt = co_await ekranAlintisiAl();
+        gorev::baslat(SesHelper::ekranAlintisi(), QStringLiteral("SesHelper->ekranAlintisi"));
+        if (bayt && !bayt->isEmpty()) {
+            const QString ad = DilGenel::inst().ekranAlintisi + QString::number(ZamanHelper::getTimeStamp()) +
+                               QStringLiteral(".png");
+            co_await MesajServis::inst().dosyaGonder(ad, *bayt);
+            // Whatever the send gave, the chat shows where the screenshot went.
+            Navigasyon::inst().push(mesajEkraniOlustur());
+        }
+    } catch (const std::exception& e) {
+        Bildirim::hata(QString::fromUtf8(e.what()));
+    }
+    IkiParmakListener::isHazir = true;
 }
 
 void AnaUygulama::setMesajDugmeKaynak(const QUrl& u) {

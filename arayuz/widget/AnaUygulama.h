@@ -28,6 +28,9 @@ public:
 
     // PNG bytes of the screens and dialogs, without the overlay layers; none when nothing is framed.
     QCoro::Task<std::optional<QByteArray>> ekranAlintisiAl();
+    // The two-finger gesture's screenshot: captured, annotated in the editor, sent to
+    // support, then the support chat opens. The gesture stays off until it is done.
+    QCoro::Task<> ekranAlintisiGonder();
 
     QUrl mesajDugmeKaynak() const { return _mesaj; }
     void setMesajDugmeKaynak(const QUrl& u);

@@ -6,6 +6,8 @@
 
 #include "ayar/GenelAyar.h"
 #include "core/Gorev.h"
+#include "widget/AnaUygulama.h"
+#include "view/yardim/IkiParmakListener.h"
 #include "view/yuzenDugme/DistanKaydirmaListener.h"
 #include "view/yuzenDugme/YuzenDugmeServis.h"
 
@@ -19,9 +21,19 @@ void IsaretciDinleyici::pencereyeBagla(QQuickWindow* pencere) {
 }
 
 QCoro::Task<> IsaretciDinleyici::hareket(IsaretciOlayi olay, double ekranGenislik) {
-    const bool ikiParmakla = ikiParmak ? co_await ikiParmak(olay) : false;
-    if (ikiParmakla) co_return;
+    bool ikiParmakla = false;
+    if (ikiParmak) {
+        ikiParmakla = co_await ikiParmak(olay);
+    } else {
+        ikiParmakla = co_await IkiParmakListener::isIkiParmakKaydirildi(
+            IsaretciHareketi{olay.isaretci, olay.zamanMs * 1000, olay.konum, olay.fark});
+    }
     GenelAyar& g = GenelAyar::inst();
+    if (ikiParmakla) {
+        // With the screenshot switched off the gesture does nothing, not even an edge swipe.
+        if (g.isHazir() && g.isEkranAlintisi()) co_await AnaUygulama::inst().ekranAlintisiGonder();
+        co_return;
+    }
     if (!g.isHazir() || g.ayarServis().asistan() != 1) co_return;
     if (co_await DistanKaydirmaListener::isIkiParmakKaydirildi(ekranGenislik, olay))
         co_await YuzenDugmeServis::inst().ogreticiAsistanGoster();

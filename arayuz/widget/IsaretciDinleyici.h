@@ -27,11 +27,10 @@ public:
 
     void pencereyeBagla(QQuickWindow* pencere);
 
-    // The two-finger screenshot gesture: true when the move completed it (the
-    // gesture's own steps then follow there). Unset, it answers false.
+    // A test's own two-finger test in place of the real one; unset, the real one runs.
     std::function<QCoro::Task<bool>(IsaretciOlayi olay)> ikiParmak;
 
-    // One move: the two-finger gesture first, else the edge swipe while setting 22 is 1.
+    // One move: the two-finger screenshot gesture first, else the edge swipe while setting 22 is 1.
     QCoro::Task<> hareket(IsaretciOlayi olay, double ekranGenislik);
 
 protected:
