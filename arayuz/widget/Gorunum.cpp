@@ -17,7 +17,13 @@ namespace {
 void localeCoz() {
     GenelAyar& g = GenelAyar::inst();
     if (!g.isHazir()) return;
-    if (const auto l = g.locale()) gorev::baslat(g.setSistemLocale(*l), QStringLiteral("GenelAyar->setSistemLocale"));
+    const auto l = g.locale();
+    if (!l) return;
+    const bool ilk = !g.sistemLocale;
+    gorev::baslat(g.setSistemLocale(*l), QStringLiteral("GenelAyar->setSistemLocale"));
+    // The first resolution only stores the locale; without a second one a board
+    // started under the C locale keeps Latin digits whatever its digit set says.
+    if (ilk) gorev::baslat(g.setSistemLocale(*l), QStringLiteral("GenelAyar->setSistemLocale"));
 }
 }  // namespace
 
