@@ -56,10 +56,16 @@ TEST_F(AyarlarTest, AValidSessionSyncsAndRoutesBackToTheMainScreen) {
     kontrolEt();
     bekleVeTamamlandi();
     EXPECT_EQ(duyurular.size(), 3u);  // the full sync's own notice between them
-    EXPECT_EQ(sunucu.istekler("esitle").size(), 1);
+    // The check's own sync is the full one; the routing, not awaited, may already
+    // have sent its partial one.
+    const auto esitlemeler = sunucu.istekler("esitle");
+    ASSERT_FALSE(esitlemeler.isEmpty());
+    EXPECT_EQ(esitlemeler[0].zarf["d"]["a"], 0);
     EXPECT_EQ(mesguller, (std::vector<bool>{true, false}));
     // The routing is not awaited; it replaces the screens with the main screen.
     EXPECT_TRUE(test::bekleKi([] { return Navigasyon::inst().turler() == QStringList{sabitler::anaEkran}; }, 5000));
+    ASSERT_TRUE(test::bekleKi([&] { return sunucu.istekler("esitle").size() == 2; }, 5000));
+    EXPECT_NE(sunucu.istekler("esitle")[1].zarf["d"]["a"], 0) << "the routing's sync is the partial one";
     EXPECT_TRUE(OturumHelper::oturumGecerli);
     EXPECT_EQ(OturumHelper::tahtaEntity().id, 70);
 }
