@@ -92,6 +92,26 @@ TEST(DilDosyalariTest, TemplatesHoldTheirPlaceholders) {
     }
 }
 
+// Every language carries its own texts: a file that fell back to English would
+// keep most of them word for word.
+TEST(DilDosyalariTest, EveryLanguageIsTranslated) {
+    for (const Klasor& k : klasorler()) {
+        QString hata;
+        const QJsonObject en = oku(k.yol + "en.json", &hata);
+        ASSERT_TRUE(hata.isEmpty());
+        for (const DilData* d : dilDataListe()) {
+            const QString ad = dilDosyaAdi(*d);
+            if (ad == "en") continue;
+            const QJsonObject o = oku(k.yol + ad + ".json", &hata);
+            ASSERT_TRUE(hata.isEmpty()) << ad.toStdString();
+            int ayni = 0;
+            for (const QString& a : k.anahtarlar) ayni += o.value(a) == en.value(a);
+            EXPECT_LT(ayni * 4, int(k.anahtarlar.size())) << k.yol.toStdString() << ad.toStdString() << ": " << ayni
+                                                          << " texts are the English ones";
+        }
+    }
+}
+
 TEST(DilDosyalariTest, TurkishAndEnglishLoadCompletelyAndDiffer) {
     for (const char* kod : {"tr", "en"}) {
         ASSERT_TRUE(test::bekle(DilGenel::inst().diliYukleFromLocale(DilEtiketi{kod, {}, {}})));
