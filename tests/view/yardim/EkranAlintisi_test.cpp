@@ -7,9 +7,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QPointingDevice>
-#include <QQmlEngine>
-#include <QQuickWindow>
-#include <QSGRendererInterface>
 #include <QTest>
 
 #include "DestekIslemleri.h"
@@ -22,22 +19,14 @@
 #include "view/yardim/ResimCizimController.h"
 #include "view/yardim/YardimEkranlari.h"
 #include "view/yuzenDugme/YuzenDugmeServis.h"
-#include "widget/AnaUygulama.h"
-#include "widget/ArayuzMetin.h"
-#include "widget/Gorunum.h"
+#include "widget/KabukPenceresi.h"
 
 namespace {
 
 class EkranAlintisiTest : public ServisFixture {
 protected:
     static void SetUpTestSuite() {
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-        test::bekle(DilGenel::inst().diliYukleFromLocale(DilEtiketi{"en", {}, {}}));
-        ArayuzMetin::inst().yenile();
-        motor = new QQmlEngine;
-        pencere = AnaUygulama::inst().baslat(*motor);
-        pencere->resize(1000, 700);
-        pencere->show();
+        pencere = test::kabukPenceresiAc({1000, 700});
         dokunmatik = QTest::createTouchDevice();
     }
     void SetUp() override {
@@ -86,7 +75,6 @@ protected:
     }
     int sesSayisi() const { return int(ses->calinanlar.filter("ekran_alinti").size()); }
 
-    static inline QQmlEngine* motor = nullptr;
     static inline QQuickWindow* pencere = nullptr;
     static inline QPointingDevice* dokunmatik = nullptr;
     std::shared_ptr<KayitSesCalici> ses = std::make_shared<KayitSesCalici>();

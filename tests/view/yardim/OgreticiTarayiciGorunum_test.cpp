@@ -17,6 +17,7 @@
 #include "view/yardim/OgreticilerController.h"
 #include "view/yardim/YeniliklerController.h"
 #include "widget/AnaUygulama.h"
+#include "widget/KabukPenceresi.h"
 #include "widget/ArayuzMetin.h"
 #include "widget/Gorunum.h"
 
@@ -39,11 +40,7 @@ void hepsiniBul(QQuickItem* kok, const QString& ad, QList<QQuickItem*>& l) {
 class OgreticiTarayiciGorunumTest : public OgreticiTarayiciFixture {
 protected:
     static void SetUpTestSuite() {
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-        motor = new QQmlEngine;
-        pencere = AnaUygulama::inst().baslat(*motor);
-        pencere->resize(1280, 800);
-        pencere->show();
+        pencere = test::kabukPenceresiAc({1280, 800}, false);
         QDir().mkpath(klasor());
     }
     void SetUp() override {
@@ -106,7 +103,6 @@ protected:
         Gorunum::inst().testIcinAyarla(std::nullopt);
         dil("en");
     }
-    static inline QQmlEngine* motor = nullptr;
     static inline QQuickWindow* pencere = nullptr;
 };
 

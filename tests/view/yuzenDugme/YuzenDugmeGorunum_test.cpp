@@ -21,6 +21,7 @@
 #include "widget/AnaUygulama.h"
 #include "widget/ArayuzMetin.h"
 #include "widget/Gorunum.h"
+#include "widget/KabukPenceresi.h"
 #include "widget/WidgetYardim.h"
 
 namespace {
@@ -36,13 +37,7 @@ QQuickItem* bul(QQuickItem* kok, const QString& ad) {
 class YuzenDugmeGorunumTest : public AyarTestFixture {
 protected:
     static void SetUpTestSuite() {
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-        test::bekle(DilGenel::inst().diliYukleFromLocale(DilEtiketi{"en", {}, {}}));
-        ArayuzMetin::inst().yenile();
-        motor = new QQmlEngine;
-        pencere = AnaUygulama::inst().baslat(*motor);
-        pencere->resize(1920, 1080);
-        pencere->show();
+        pencere = test::kabukPenceresiAc({1920, 1080});
         QDir().mkpath(klasor());
     }
     void SetUp() override {
@@ -85,7 +80,6 @@ protected:
         QTest::mouseRelease(pencere, Qt::LeftButton, {}, bas + fark, 10);
         test::olaylariIsle(50);
     }
-    static inline QQmlEngine* motor = nullptr;
     static inline QQuickWindow* pencere = nullptr;
 };
 
