@@ -7,6 +7,7 @@
 #include "view/yardim/OgreticiTarayiciFixture.h"
 #include "view/yardim/OgreticilerController.h"
 #include "view/yuzenDugme/AsistanDialogIstek.h"
+#include "widget/dialog/Dialoglar.h"
 
 namespace {
 
@@ -117,6 +118,17 @@ TEST_F(OgreticiAsistanTest, MenuOpensTheBrowserOverTheCardWhichStaysBeneath) {
     Navigasyon::inst().geri();
     EXPECT_EQ(Navigasyon::inst().ustTur(), "test");
     EXPECT_EQ(DialogHost::inst().sayi(), 1) << "the card is still open";
+
+    // Its settings entry: the assistant's mode dialog over the card.
+    ayar().setAsistan(1);
+    c->menuSecildi(3);
+    auto* mod = test::ustDialog<RadioDialogIstek>();
+    ASSERT_NE(mod, nullptr);
+    EXPECT_EQ(mod->satirlar().size(), 3);
+    EXPECT_EQ(mod->secimIndex(), 1);
+    mod->satirTiklandi(0);
+    EXPECT_TRUE(test::bekleKi([this] { return ayar().asistan() == 0; }));
+    EXPECT_EQ(DialogHost::inst().sayi(), 1);
 
     c->menuSecildi(2);
     EXPECT_EQ(Navigasyon::inst().ustTur(), "YeniliklerEkran");
