@@ -16,9 +16,11 @@
 #include "view/ana/AnaController.h"
 #include "view/ozel/KilitAcikController.h"
 #include "view/ozel/KurulumController.h"
+#include "virelodesktop/TahtaDili.h"
 #include "widget/AnaUygulama.h"
 #include "widget/ArayuzMetin.h"
 #include "widget/Gorunum.h"
+#include "widget/KabukPenceresi.h"
 
 namespace {
 
@@ -35,11 +37,6 @@ protected:
         linkEkle(3, "mail", 0xE0BE);
     }
 
-    void dil(const QString& kod) {
-        test::bekle(DilGenel::inst().diliYukleFromLocale(DilEtiketi{kod, {}, {}}));
-        test::bekle(Dil::inst().diliYukleFromLocale(DilEtiketi{kod, {}, {}}));
-        ArayuzMetin::inst().yenile();
-    }
 };
 
 TEST_F(EkranGoruntuleriTest, EveryScreenLightDarkLtrRtl) {
@@ -77,11 +74,8 @@ TEST_F(EkranGoruntuleriTest, EveryScreenLightDarkLtrRtl) {
                 const QString ad = QStringLiteral("%1-%2-%3.png")
                                        .arg(e.ad, koyu ? "koyu" : "acik", rtl ? "rtl" : "ltr");
                 SCOPED_TRACE(ad.toStdString());
-                dil(rtl ? "ar" : "en");
-                GorunumDurum g;
-                g.rtl = rtl;
-                g.koyu = koyu;
-                Gorunum::inst().testIcinAyarla(g);
+                test::tahtaDili(rtl ? "ar" : "en");
+                test::gorunumAyarla(koyu, rtl);
                 w->resize(e.boyut);
                 w->show();
                 Navigasyon::inst().tumunuDegistir(e.yap());
@@ -89,10 +83,7 @@ TEST_F(EkranGoruntuleriTest, EveryScreenLightDarkLtrRtl) {
                 const QImage img = w->grabWindow();
                 ASSERT_FALSE(img.isNull());
                 EXPECT_TRUE(img.save(klasor + "/" + ad));
-                QSet<QRgb> renkler;
-                for (int y = 0; y < img.height(); y += 7)
-                    for (int x = 0; x < img.width(); x += 7) renkler.insert(img.pixel(x, y));
-                EXPECT_GT(renkler.size(), 2);
+                EXPECT_GT(test::renkSayisi(img), 2);
             }
     Navigasyon::inst().testIcinSifirla();
     test::olaylariIsle(700);

@@ -7,10 +7,12 @@
 
 #include "ayar/dil/DilGenel.h"
 #include "core/Gorev.h"
+#include "support/QmlYardim.h"
 #include "widget/AnaUygulama.h"
 #include "widget/ArayuzMetin.h"
 #include "widget/BildirimKatmani.h"
 #include "widget/Gorunum.h"
+#include "widget/KabukPenceresi.h"
 #include "widget/WidgetYardim.h"
 #include "widget/dialog/Dialoglar.h"
 #include "widget/liste/ListeControllerBase.h"
@@ -71,22 +73,6 @@ protected:
     static inline QQuickWindow* pencere = nullptr;
 };
 
-QQuickItem* bul(QQuickItem* kok, const QString& ad) {
-    if (!kok) return nullptr;
-    if (kok->objectName() == ad) return kok;
-    for (QQuickItem* c : kok->childItems())
-        if (QQuickItem* b = bul(c, ad)) return b;
-    return nullptr;
-}
-
-// Distinct colours in a coarse sample: a blank window has one or two.
-int renkSayisi(const QImage& img) {
-    QSet<QRgb> renkler;
-    for (int y = 0; y < img.height(); y += 7)
-        for (int x = 0; x < img.width(); x += 7) renkler.insert(img.pixel(x, y));
-    return int(renkler.size());
-}
-
 TEST_F(AnaUygulamaTest, StackFollowsTheNavigationAndDialogsShow) {
     ASSERT_NE(pencere, nullptr);
     auto* c1 = new DemoController;
@@ -96,7 +82,7 @@ TEST_F(AnaUygulamaTest, StackFollowsTheNavigationAndDialogsShow) {
     ASSERT_TRUE(test::bekleKi([&] { return c1->kayitSayisi() == 4; })) << "the list mounted and filled";
     EXPECT_EQ(yiginDerinligi(), 1);
     const QImage ilk = resim();
-    EXPECT_GT(renkSayisi(ilk), 8);
+    EXPECT_GT(test::renkSayisi(ilk), 8);
 
     EXPECT_TRUE(Navigasyon::inst().push(ekran("ikinci", new DemoController)));
     EXPECT_FALSE(Navigasyon::inst().push(ekran("ikinci", new DemoController)));
@@ -114,7 +100,7 @@ TEST_F(AnaUygulamaTest, StackFollowsTheNavigationAndDialogsShow) {
     p.olumsuzYazi = "No";
     auto onay = test::baslat(Dialoglar::goster(p));
     EXPECT_NE(resim(), ilk);
-    auto* buton = bul(pencere->contentItem(), "olumluButon");
+    auto* buton = test::ogeBul(pencere->contentItem(), "olumluButon");
     ASSERT_NE(buton, nullptr);
     QMetaObject::invokeMethod(buton, "clicked");
     ASSERT_TRUE(test::bitir(onay));
@@ -154,7 +140,7 @@ TEST_F(AnaUygulamaTest, ARedrawKeepsTheOpenScreens) {
     EXPECT_NE(acik, koyu);
     EXPECT_EQ(yiginDerinligi(), 2);
     EXPECT_EQ(Navigasyon::inst().derinlik(), 2);
-    EXPECT_GT(renkSayisi(koyu), 4) << "not a blank window";
+    EXPECT_GT(test::renkSayisi(koyu), 4) << "not a blank window";
     Gorunum::inst().testIcinAyarla(std::nullopt);
     EXPECT_TRUE(uyarilar().isEmpty()) << uyarilar().join("\n").toStdString();
 }
@@ -168,7 +154,7 @@ TEST_F(AnaUygulamaTest, NoLoadableLanguageFileStillDrawsTheWindow) {
     ArayuzMetin::inst().yenile();
     Navigasyon::inst().tumunuDegistir(ekran("liste", new DemoController));
     const QImage img = resim();
-    EXPECT_GT(renkSayisi(img), 4) << "not a blank window";
+    EXPECT_GT(test::renkSayisi(img), 4) << "not a blank window";
     EXPECT_EQ(yiginDerinligi(), 1);
     EXPECT_TRUE(uyarilar().isEmpty()) << uyarilar().join("\n").toStdString();
 }

@@ -26,6 +26,7 @@
 #include "widget/AnaUygulama.h"
 #include "widget/ArayuzMetin.h"
 #include "widget/Gorunum.h"
+#include "widget/KabukPenceresi.h"
 
 namespace {
 
@@ -118,10 +119,7 @@ TEST_F(DestekEkranTest, ChatLightDarkLtrRtl) {
             const QString ad = QStringLiteral("sohbet-%1-%2.png").arg(koyu ? "koyu" : "acik", rtl ? "rtl" : "ltr");
             SCOPED_TRACE(ad.toStdString());
             dil(rtl ? "ar" : "en");
-            GorunumDurum g;
-            g.rtl = rtl;
-            g.koyu = koyu;
-            Gorunum::inst().testIcinAyarla(g);
+            test::gorunumAyarla(koyu, rtl);
             w->resize(1280, 800);
             w->show();
             Navigasyon::inst().tumunuDegistir(MesajController::ekran());

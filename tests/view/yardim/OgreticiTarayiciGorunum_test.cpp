@@ -88,17 +88,11 @@ protected:
         for (bool koyu : {false, true})
             for (bool rtl : {false, true}) {
                 dil(rtl ? "ar" : "en");
-                GorunumDurum g;
-                g.rtl = rtl;
-                g.koyu = koyu;
-                Gorunum::inst().testIcinAyarla(g);
+                test::gorunumAyarla(koyu, rtl);
                 test::olaylariIsle(700);
                 const QImage img = pencere->grabWindow();
                 EXPECT_TRUE(img.save(klasor() + "/" + ad + (koyu ? "-koyu" : "-acik") + (rtl ? "-rtl" : "-ltr") + ".png"));
-                QSet<QRgb> renkler;
-                for (int y = 0; y < img.height(); y += 7)
-                    for (int x = 0; x < img.width(); x += 7) renkler.insert(img.pixel(x, y));
-                EXPECT_GT(renkler.size(), 8) << ad.toStdString();
+                EXPECT_GT(test::renkSayisi(img), 8) << ad.toStdString();
             }
         Gorunum::inst().testIcinAyarla(std::nullopt);
         dil("en");

@@ -16,6 +16,7 @@
 #include "ayar/dil/DilGenel.h"
 #include "io/SesHelper.h"
 #include "io/servis/mesaj/MesajServis.h"
+#include "support/QmlYardim.h"
 #include "view/yardim/YardimEkranlari.h"
 #include "view/yuzenDugme/YuzenDugmeServis.h"
 #include "widget/AnaUygulama.h"
@@ -25,14 +26,6 @@
 #include "widget/WidgetYardim.h"
 
 namespace {
-
-QQuickItem* bul(QQuickItem* kok, const QString& ad) {
-    if (!kok) return nullptr;
-    if (kok->objectName() == ad) return kok;
-    for (QQuickItem* c : kok->childItems())
-        if (QQuickItem* b = bul(c, ad)) return b;
-    return nullptr;
-}
 
 class YuzenDugmeGorunumTest : public AyarTestFixture {
 protected:
@@ -64,7 +57,7 @@ protected:
     static QString klasor() { return QStringLiteral(VIRELO_BINARY_DIR "/ekran-goruntuleri"); }
     static QQuickItem* oge(const QString& ad) {
         test::olaylariIsle(30);
-        return bul(pencere->contentItem(), ad);
+        return test::ogeBul(pencere->contentItem(), ad);
     }
     static void kaydet(const QString& ad) {
         test::olaylariIsle(700);

@@ -17,10 +17,12 @@
 #include "view/link/LinkListeController.h"
 #include "view/mesaj/MesajDetayController.h"
 #include "view/mesaj/MesajListeController.h"
+#include "virelodesktop/TahtaDili.h"
 #include "virelodesktop/TahtaEkranFixture.h"
 #include "widget/AnaUygulama.h"
 #include "widget/ArayuzMetin.h"
 #include "widget/Gorunum.h"
+#include "widget/KabukPenceresi.h"
 #include "widget/dialog/DialogHost.h"
 
 namespace {
@@ -65,9 +67,7 @@ TEST_F(ListeEkranGoruntuleriTest, ListsSearchSheetAndDetailLightAndDark) {
     std::vector<std::pair<QString, QString>> acilan;
     const auto eskiWebView = EkranAcici::webView;
     EkranAcici::webView = [&](QString adres, QString baslik) { acilan.push_back({adres, baslik}); };
-    test::bekle(DilGenel::inst().diliYukleFromLocale(DilEtiketi{"en", {}, {}}));
-    test::bekle(Dil::inst().diliYukleFromLocale(DilEtiketi{"en", {}, {}}));
-    ArayuzMetin::inst().yenile();
+    test::tahtaDili("en");
     QQuickWindow* w = AnaUygulama::inst().baslat(engine);
     ASSERT_NE(w, nullptr);
     const QString klasor = QStringLiteral(VIRELO_BINARY_DIR "/ekran-goruntuleri");
@@ -82,10 +82,7 @@ TEST_F(ListeEkranGoruntuleriTest, ListsSearchSheetAndDetailLightAndDark) {
         const QImage img = w->grabWindow();
         ASSERT_FALSE(img.isNull());
         EXPECT_TRUE(img.save(klasor + "/" + ad + ".png"));
-        QSet<QRgb> renkler;
-        for (int y = 0; y < img.height(); y += 7)
-            for (int x = 0; x < img.width(); x += 7) renkler.insert(img.pixel(x, y));
-        EXPECT_GT(renkler.size(), 4) << ad.toStdString();
+        EXPECT_GT(test::renkSayisi(img), 4) << ad.toStdString();
     };
     auto listeHazir = [](ListeControllerTaban* c, int n) {
         EXPECT_TRUE(test::bekleKi([&] { return c->liste() && c->kayitSayisi() == n; }, 20000));
@@ -93,9 +90,7 @@ TEST_F(ListeEkranGoruntuleriTest, ListsSearchSheetAndDetailLightAndDark) {
 
     for (bool koyu : {false, true}) {
         const QString tema = koyu ? "koyu" : "acik";
-        GorunumDurum g;
-        g.koyu = koyu;
-        Gorunum::inst().testIcinAyarla(g);
+        test::gorunumAyarla(koyu, false);
         Navigasyon::inst().tumunuDegistir(EkranTanim{"test", QUrl("qrc:/virelodesktop/view/ana/KarsilamaEkrani.qml"), {}, nullptr});
 
         ASSERT_TRUE(Navigasyon::inst().push(MesajListeController::ekran()));

@@ -16,6 +16,7 @@
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 #include <iostream>
 
+#include "virelodesktop/TahtaDili.h"
 #include "virelodesktop/TahtaEkranFixture.h"
 #include "virelodesktop/XvfbTahta.h"
 #include "core/sabitler/Sabitler.h"
@@ -28,6 +29,7 @@
 #include "widget/AnaUygulama.h"
 #include "widget/ArayuzMetin.h"
 #include "widget/Gorunum.h"
+#include "widget/KabukPenceresi.h"
 #include "widget/dialog/DialogHost.h"
 
 namespace {
@@ -210,9 +212,7 @@ protected:
 };
 
 TEST_F(WebViewIcerde, Tour) {
-    test::bekle(DilGenel::inst().diliYukleFromLocale(DilEtiketi{"en", {}, {}}));
-    test::bekle(Dil::inst().diliYukleFromLocale(DilEtiketi{"en", {}, {}}));
-    ArayuzMetin::inst().yenile();
+    test::tahtaDili("en");
     OturumHelper::tahtaEntity().c = 4711;
     CihazData::inst().surum = "1.0.0";
     QQmlEngine engine;
@@ -226,10 +226,7 @@ TEST_F(WebViewIcerde, Tour) {
 
     // The drawer in both directions and looks.
     for (bool koyu : {false, true}) {
-        GorunumDurum g;
-        g.rtl = koyu;
-        g.koyu = koyu;
-        Gorunum::inst().testIcinAyarla(g);
+        test::gorunumAyarla(koyu, koyu);
         Navigasyon::inst().tumunuDegistir(AnaController::ekran());
         test::olaylariIsle(800);
         QObject* cekmece = cekmeceBul(w);

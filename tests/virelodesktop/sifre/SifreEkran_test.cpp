@@ -17,11 +17,13 @@
 #include "view/MasaustuQml.h"
 #include "view/ana/AnaController.h"
 #include "view/ozel/SifreIleAcController.h"
+#include "virelodesktop/TahtaDili.h"
 #include "virelodesktop/TahtaEkranFixture.h"
 #include "widget/AnaUygulama.h"
 #include "widget/ArayuzMetin.h"
 #include "widget/BildirimKatmani.h"
 #include "widget/Gorunum.h"
+#include "widget/KabukPenceresi.h"
 
 namespace {
 
@@ -48,14 +50,8 @@ protected:
     }
 
     void gorunum(bool koyu, bool rtl) {
-        const QString kod = rtl ? "ar" : "en";
-        test::bekle(DilGenel::inst().diliYukleFromLocale(DilEtiketi{kod, {}, {}}));
-        test::bekle(Dil::inst().diliYukleFromLocale(DilEtiketi{kod, {}, {}}));
-        ArayuzMetin::inst().yenile();
-        GorunumDurum g;
-        g.koyu = koyu;
-        g.rtl = rtl;
-        Gorunum::inst().testIcinAyarla(g);
+        test::tahtaDili(rtl ? "ar" : "en");
+        test::gorunumAyarla(koyu, rtl);
     }
 
     SifreIleAcController* ac() {

@@ -12,20 +12,15 @@
 #include "view/MasaustuQml.h"
 #include "view/usb/KullaniciUsbGirisController.h"
 #include "view/usb/UsbListeController.h"
+#include "virelodesktop/TahtaDili.h"
 #include "widget/AnaUygulama.h"
 #include "widget/ArayuzMetin.h"
 #include "widget/Gorunum.h"
+#include "widget/KabukPenceresi.h"
 
 namespace {
 
-class UsbEkranGoruntusuTest : public UsbFixture {
-protected:
-    void dil(const QString& kod) {
-        test::bekle(DilGenel::inst().diliYukleFromLocale(DilEtiketi{kod, {}, {}}));
-        test::bekle(Dil::inst().diliYukleFromLocale(DilEtiketi{kod, {}, {}}));
-        ArayuzMetin::inst().yenile();
-    }
-};
+class UsbEkranGoruntusuTest : public UsbFixture {};
 
 TEST_F(UsbEkranGoruntusuTest, UsbScreensLightDarkLtrRtl) {
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
@@ -57,11 +52,8 @@ TEST_F(UsbEkranGoruntusuTest, UsbScreensLightDarkLtrRtl) {
             for (bool rtl : {false, true}) {
                 const QString ad = QStringLiteral("%1-%2-%3.png").arg(e.ad, koyu ? "koyu" : "acik", rtl ? "rtl" : "ltr");
                 SCOPED_TRACE(ad.toStdString());
-                dil(rtl ? "ar" : "en");
-                GorunumDurum g;
-                g.rtl = rtl;
-                g.koyu = koyu;
-                Gorunum::inst().testIcinAyarla(g);
+                test::tahtaDili(rtl ? "ar" : "en");
+                test::gorunumAyarla(koyu, rtl);
                 w->resize(1536, 864);
                 w->show();
                 EkranTanim t = e.yap();
@@ -77,10 +69,7 @@ TEST_F(UsbEkranGoruntusuTest, UsbScreensLightDarkLtrRtl) {
                 const QImage img = w->grabWindow();
                 ASSERT_FALSE(img.isNull());
                 EXPECT_TRUE(img.save(klasor + "/" + ad));
-                QSet<QRgb> renkler;
-                for (int y = 0; y < img.height(); y += 7)
-                    for (int x = 0; x < img.width(); x += 7) renkler.insert(img.pixel(x, y));
-                EXPECT_GT(renkler.size(), 2);
+                EXPECT_GT(test::renkSayisi(img), 2);
                 test::dialoglariKapat();
             }
     Navigasyon::inst().testIcinSifirla();

@@ -19,7 +19,7 @@ protected:
 };
 
 QString metin(QQuickItem* tile, const char* ad) {
-    QQuickItem* l = test::bul(tile, QString::fromLatin1(ad));
+    QQuickItem* l = test::ogeBul(tile, QString::fromLatin1(ad));
     return l && l->isVisible() ? l->property("text").toString() : QString();
 }
 

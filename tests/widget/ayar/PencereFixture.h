@@ -13,6 +13,7 @@
 #include "ayar/AyarTestFixture.h"
 #include "ayar/dil/DilData.h"
 #include "ayar/dil/DilGenel.h"
+#include "support/QmlYardim.h"
 #include "widget/AnaUygulama.h"
 #include "widget/ArayuzMetin.h"
 #include "widget/BildirimKatmani.h"
@@ -29,14 +30,6 @@ inline QStringList& qmlUyarilari() {
 inline void qmlUyarisiYakala(QtMsgType tur, const QMessageLogContext&, const QString& m) {
     if (tur != QtDebugMsg && tur != QtInfoMsg && (m.contains("qml") || m.contains("QML") || m.contains("qrc:")))
         qmlUyarilari() << m;
-}
-
-inline QQuickItem* bul(QQuickItem* kok, const QString& ad) {
-    if (!kok) return nullptr;
-    if (kok->objectName() == ad) return kok;
-    for (QQuickItem* c : kok->childItems())
-        if (QQuickItem* b = bul(c, ad)) return b;
-    return nullptr;
 }
 
 }  // namespace test
@@ -70,7 +63,7 @@ protected:
         Gorunum::inst().yenile();
     }
 
-    QQuickItem* bul(const QString& ad) const { return test::bul(pencere->contentItem(), ad); }
+    QQuickItem* bul(const QString& ad) const { return test::ogeBul(pencere->contentItem(), ad); }
     // Taps land where the screen ends up only once the stack's transition is over.
     void yiginDursun() {
         test::olaylariIsle(100);
