@@ -20,14 +20,19 @@ const EVP_CIPHER* anahtaraGoreSifre(const QByteArray& anahtar) {
     }
 }
 
+// The installation's key is AES-256 only: a key text cut short is refused,
+// never used as a shorter AES key.
 QByteArray anahtarBaytlari(const std::optional<QString>& sifre) {
-    return (sifre ? *sifre : KurulumAyar::inst().sifreAnahtarMetni()).toUtf8();
+    if (sifre) return sifre->toUtf8();
+    const KurulumAyar& ayar = KurulumAyar::inst();
+    if (const auto hata = ayar.sifreAnahtarHatasi()) throw std::runtime_error(hata->toStdString());
+    return ayar.sifreAnahtarMetni().toUtf8();
 }
 
 QByteArray vektorBaytlari() {
-    const QByteArray v = KurulumAyar::inst().sifreVektorMetni().toUtf8();
-    if (v.size() != 16) throw std::runtime_error("cipher vector must be 16 bytes");
-    return v;
+    const KurulumAyar& ayar = KurulumAyar::inst();
+    if (const auto hata = ayar.sifreVektorHatasi()) throw std::runtime_error(hata->toStdString());
+    return ayar.sifreVektorMetni().toUtf8();
 }
 
 QByteArray calistir(bool sifrele, const QByteArray& girdi, const QByteArray& anahtar, const QByteArray& vektor) {

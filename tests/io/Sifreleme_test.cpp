@@ -123,6 +123,27 @@ TEST(Sifreleme, MissingInstallationTextsFail) {
     KurulumAyar::testIcinAyarla(KurulumAyar::testDegerleri());
 }
 
+// A key text of the installation cut short would still be a valid AES-128 or
+// AES-192 key; it is refused instead, and the message does not carry it.
+TEST(Sifreleme, TheInstalledKeyIsAes256Only) {
+    for (const QString& k : {QStringLiteral("0123456789abcdef"), QStringLiteral("0123456789abcdef01234567"),
+                             QString(31, 'k'), QString(33, 'k'), QString()}) {
+        auto degerler = KurulumAyar::testDegerleri();
+        degerler["cipher/key_text"] = k;
+        KurulumAyar::testIcinAyarla(degerler);
+        try {
+            Sifreleme::sifrele("abc");
+            ADD_FAILURE() << "encrypted with a key of " << k.size() << " bytes";
+        } catch (const std::runtime_error& e) {
+            const QString m = QString::fromUtf8(e.what());
+            EXPECT_TRUE(m.contains("exactly 32 bytes")) << e.what();
+            if (!k.isEmpty()) EXPECT_FALSE(m.contains(k)) << e.what();
+        }
+        EXPECT_THROW(coz(QStringLiteral("18HO59pooyrETHsl3v+72w==")), std::runtime_error) << k.size();
+    }
+    KurulumAyar::testIcinAyarla(KurulumAyar::testDegerleri());
+}
+
 TEST(Sifreleme, MalformedUtf8DecodesWithReplacementCharacter) {
     // openssl enc of the bytes 61 FF 62 C3 ("a", a stray byte, "b", a cut-off sequence).
     EXPECT_EQ(coz(QStringLiteral("Jb1xvrfSA78CYFAMxaubGw==")), QStringLiteral("a\uFFFDb\uFFFD"));
