@@ -17,6 +17,7 @@
 #include "io/FileHelper.h"
 #include "io/FirebaseHelper.h"
 #include "io/LogHelper.h"
+#include "io/servis/cihaz/CihazData.h"
 #include "view/MasaustuQml.h"
 #include "view/ana/SolMenu.h"
 #include "view/ana/KarsilamaEkraniController.h"
@@ -39,6 +40,8 @@ QCoro::Task<> baslat(QQmlApplicationEngine& engine) {
         const QStringList parca = sistem.bcp47Name().split(QLatin1Char('-'));
         DilEtiketi e{parca.value(0), {}, {}};
         for (int i = 1; i < parca.size(); ++i) (parca[i].size() == 4 ? e.yazi : e.ulke) = parca[i];
+        // The short form leaves out a likely country (tr_TR gives "tr"); keep the platform's.
+        if (e.ulke.isEmpty()) e.ulke = sistem.name().section(QLatin1Char('_'), 1, 1);
         co_await g.setSistemLocale(e);
     }
 
@@ -68,6 +71,7 @@ int main(int argc, char** argv) {
     // The web view's engine must be set up before the application object exists.
     QtWebEngineQuick::initialize();
     QGuiApplication app(argc, argv);
+    QCoreApplication::setApplicationVersion(CihazData::programSurumu());
     QQmlApplicationEngine engine;
     bool hata = false;
     auto calistir = [&]() -> QCoro::Task<> {

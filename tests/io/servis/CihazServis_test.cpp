@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 
 #include "io/Sifreleme.h"
 #include "io/servis/ServisFixture.h"
@@ -40,6 +42,7 @@ protected:
         kabuk = std::make_shared<LsblkKabugu>();
         kabuk->cikti = kSabitDisk;
         CihazServis::inst().testIcinDiskler(kabuk, sys.path());
+        CihazServis::inst().testIcinSifirla();
         GenelAyar::inst().karsilamaCallback = [this]() -> QCoro::Task<> {
             ++karsilama;
             co_return;
@@ -53,7 +56,15 @@ protected:
     void basla() {
         CihazData::inst().testIcinSifirla();
         KullaniciServis::inst().testIcinSifirla();
+        CihazServis::inst().testIcinSifirla();
         test::bekle(CihazServis::inst().init(8));
+    }
+    // The log's entries of one location, oldest first.
+    static QStringList loglar(const QString& konum) {
+        QStringList l;
+        for (const auto& k : GenelKutuServis::lg().degerler())
+            if (k->konum == konum) l << k->mesaj;
+        return l;
     }
     std::vector<std::pair<int, int>> islemler() const {
         std::vector<std::pair<int, int>> l;
@@ -71,6 +82,15 @@ protected:
 };
 
 using Islemler = std::vector<std::pair<int, int>>;
+
+// The version the top CMakeLists.txt gives the project, read from the file itself.
+QString projeSurumu() {
+    QFile f(QStringLiteral(VIRELO_SOURCE_DIR "/CMakeLists.txt"));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const auto m = QRegularExpression(QStringLiteral(R"(project\(\s*virelo\s+VERSION\s+([0-9][0-9.]*))"))
+                       .match(QString::fromUtf8(f.readAll()));
+    return m.hasMatch() ? m.captured(1) : QString();
+}
 
 }  // namespace
 
@@ -120,6 +140,20 @@ TEST_F(CihazServisTest, CheckAnsweredTenRegistersAgainInTheSameRecord) {
     EXPECT_EQ(kayitliId(), "513");
 }
 
+// The program's own version, not one a test wrote into the record, reaches both requests.
+TEST_F(CihazServisTest, BothRequestsCarryTheBuildsVersion) {
+    const QString surum = projeSurumu();
+    ASSERT_FALSE(surum.isEmpty());
+    basla();
+    EXPECT_EQ(CihazData::inst().surum, surum);
+    EXPECT_EQ(CihazData::inst().getSurumSayi(), QString(surum).remove('.').toLongLong());
+    basla();
+    const auto istekler = sunucu.istekler("islem");
+    ASSERT_EQ(istekler.size(), 2);
+    EXPECT_EQ(istekler.at(0).d["g"], projeSurumu().toStdString());  // registration
+    EXPECT_EQ(istekler.at(1).d["e"], projeSurumu().toStdString());  // check
+}
+
 TEST_F(CihazServisTest, CheckAnsweredElevenSignsOutAndGoesToTheWelcomeScreen) {
     basla();
     auto k = std::make_shared<KullaniciData>();
@@ -136,6 +170,34 @@ TEST_F(CihazServisTest, CheckAnsweredElevenSignsOutAndGoesToTheWelcomeScreen) {
     EXPECT_EQ(ayar().esitlemeSonKontrolUtc(), 0);
     EXPECT_EQ(karsilama, 1);
     EXPECT_EQ(islemler(), (Islemler{{1, 1}, {1, 2}}));  // no new registration
+}
+
+// The welcome screen's start-up checks again: a service that keeps answering 11
+// sends the board back once in a run, then the start-up goes on.
+TEST_F(CihazServisTest, ElevenSendsTheBoardBackToTheWelcomeScreenOncePerRun) {
+    basla();
+    hata({{"uc", "islem"}, {"s", 1}, {"i", 2}, {"m", 11}, {"d", "{}"}});
+    basla();
+    test::olaylariIsle(20);
+    EXPECT_EQ(karsilama, 1);
+    // The welcome screen's start-up, in the same run.
+    for (int k = 0; k < 3; ++k) {
+        CihazData::inst().testIcinSifirla();
+        test::bekle(CihazServis::inst().init(8));
+        test::olaylariIsle(20);
+    }
+    EXPECT_EQ(karsilama, 1);
+    EXPECT_EQ(islemler(), (Islemler{{1, 1}, {1, 2}, {1, 2}, {1, 2}, {1, 2}}));
+    EXPECT_EQ(CihazData::inst().cihazId, 512);  // the registration stays
+    const QStringList log = loglar("CihazServis->kontrolEt");
+    ASSERT_EQ(log.size(), 4);
+    EXPECT_TRUE(log[0].contains("back to the welcome screen")) << log[0].toStdString();
+    EXPECT_TRUE(log[1].contains("going on to the session routing")) << log[1].toStdString();
+
+    // A new run may go back once more.
+    basla();
+    test::olaylariIsle(20);
+    EXPECT_EQ(karsilama, 2);
 }
 
 TEST_F(CihazServisTest, AReplyWithoutAnIdStoresZeroSoTheNextStartRegisters) {

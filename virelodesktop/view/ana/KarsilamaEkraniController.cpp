@@ -6,6 +6,7 @@
 
 #include "Veritabani.h"
 #include "ayar/GenelAyar.h"
+#include "ayar/KurulumAyar.h"
 #include "core/Gorev.h"
 #include "core/sabitler/Sabitler.h"
 #include "data/VeritabaniSistem.h"
@@ -13,8 +14,6 @@
 #include "helper/WindowHelper.h"
 #include "io/LogHelper.h"
 #include "io/YerelBildirimHelper.h"
-#include "io/servis/cihaz/CihazData.h"
-#include "io/servis/cihaz/CihazServis.h"
 #include "view/yardim/YardimServis.h"
 #include "widget/ArayuzMetin.h"
 #include "widget/AnaUygulama.h"
@@ -55,9 +54,19 @@ QCoro::Task<> KarsilamaEkraniController::widgetYuklendi() {
         YuzenDugmeServis::inst().katmanlariOku();
         WindowHelper::yonetici().setBaslik(QStringLiteral("Virelo Desktop"));
         WindowHelper::yonetici().ortala();
+        // Everything from here on encrypts or decrypts (the device id, the session,
+        // USB keys): with cipher texts it cannot use, the board stays here and says why.
+        if (const auto sifreHatasi = KurulumAyar::inst().sifreAyarHatasi()) {
+            LogHelper::inst().ekle(*sifreHatasi, QStringLiteral("KarsilamaEkrani->widgetYuklendi"));
+            qCritical("%s", qPrintable(*sifreHatasi));
+            _hata = *sifreHatasi;
+            emit hataDegisti();
+            co_return;
+        }
         co_await g.servisleriBaslat();
-        // The settings facade registers the device; until it does, register here.
-        if (CihazData::inst().cihazId == 0) co_await CihazServis::inst().init(g.uygulamaNo);
+        // A signed-out reply to the device check shows a new welcome screen, whose
+        // start-up does the rest; this one ends here.
+        if (!ben || Navigasyon::inst().ustController() != ben.data()) co_return;
         co_await g.dilCevirileriniYukle(g.locale(), false);
         ArayuzMetin::inst().yenile();
         co_await YerelBildirimHelper::init();

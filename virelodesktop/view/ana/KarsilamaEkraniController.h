@@ -9,6 +9,8 @@ struct EkranTanim;
 
 class KarsilamaEkraniController : public QObject {
     Q_OBJECT
+    // Why the board cannot start (installation settings it cannot use); empty while it starts.
+    Q_PROPERTY(QString hata READ hata NOTIFY hataDegisti)
 public:
     static constexpr int yenidenDenemeMs = 30000;
 
@@ -22,6 +24,12 @@ public:
     Q_INVOKABLE void initState();
     QCoro::Task<> widgetYuklendi();
 
+    QString hata() const { return _hata; }
+
+signals:
+    void hataDegisti();
+
 private:
     bool _basladi = false;
+    QString _hata;
 };

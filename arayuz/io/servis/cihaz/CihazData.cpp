@@ -12,6 +12,8 @@ CihazData& CihazData::inst() {
 
 qint64 CihazData::getSurumSayi() const { return MatematikHelper::getMetinIcindekiSayi(surum).value_or(0); }
 
+QString CihazData::programSurumu() { return QStringLiteral(VIRELO_SURUM); }
+
 QString CihazData::makineKimligi() { return QString::fromUtf8(QSysInfo::machineUniqueId()); }
 
 QString CihazData::isletimSistemiAdi() { return QSysInfo::prettyProductName(); }

@@ -24,6 +24,8 @@ public:
 
     // The digits of the version as one number, 0 without any.
     qint64 getSurumSayi() const;
+    // This program's version, from the build (the project's version).
+    static QString programSurumu();
 
     // The uid: the application number and the serial of the first fixed disk,
     // else the application number and the machine id.

@@ -1,6 +1,5 @@
 #include "io/servis/cihaz/CihazServis.h"
 
-#include <QCoreApplication>
 #include <QLocale>
 #include <clocale>
 #include <stdexcept>
@@ -57,7 +56,7 @@ QCoro::Task<> CihazServis::init(int uygulamaNo) {
         c.locale = secilen ? etiketMetni(*secilen) : QLocale::system().name();
         const char* ad = std::setlocale(LC_CTYPE, nullptr);
         c.localeName = ad ? QString::fromLocal8Bit(ad) : QString();
-        c.surum = QCoreApplication::applicationVersion();
+        c.surum = CihazData::programSurumu();
         c.platform = 7;
         c.aciklama = QStringLiteral("machineId:") + CihazData::makineKimligi() + QStringLiteral(" prettyName:") +
                      CihazData::isletimSistemiAdi();
@@ -76,7 +75,20 @@ QCoro::Task<bool> CihazServis::kontrolEt() {
         if (cevap && cevap->data) {
             if (cevap->m == 11) {
                 co_await KullaniciServis::inst().cikisYap();
-                // The welcome screen's start-up runs init again; not from inside this one.
+                // The welcome screen's start-up checks again, and a service that keeps
+                // answering 11 would send the board round for good: once per run, then
+                // the start-up goes on to the session routing.
+                if (_karsilamayaDonuldu) {
+                    LogHelper::inst().ekle(QStringLiteral("The device check was answered 11 (signed out) again; "
+                                                          "going on to the session routing"),
+                                           QStringLiteral("CihazServis->kontrolEt"));
+                    co_return true;
+                }
+                _karsilamayaDonuldu = true;
+                LogHelper::inst().ekle(QStringLiteral("The device check was answered 11 (signed out); "
+                                                      "signed out and back to the welcome screen"),
+                                       QStringLiteral("CihazServis->kontrolEt"));
+                // Not from inside this init: the welcome screen's start-up runs it again.
                 gorev::baslat(GenelAyar::inst().karsilamaEkraninaGit(), QStringLiteral("CihazServis->kontrolEt"));
                 co_return true;
             }

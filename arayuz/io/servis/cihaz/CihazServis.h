@@ -31,9 +31,13 @@ public:
 
     // Tests: the disk list the uid is made from.
     void testIcinDiskler(std::shared_ptr<KabukCalistirici> kabuk, QString sysBlokKlasoru);
+    // Tests: a new run of the program.
+    void testIcinSifirla() { _karsilamayaDonuldu = false; }
 
 private:
     CihazServis() = default;
     std::shared_ptr<KabukCalistirici> _kabuk;
     QString _sysBlok = QStringLiteral("/sys/block");
+    // A signed-out check has sent the board back to the welcome screen in this run.
+    bool _karsilamayaDonuldu = false;
 };
