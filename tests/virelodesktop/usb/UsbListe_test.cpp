@@ -197,6 +197,34 @@ TEST_F(UsbListeTest, TheListFollowsTheSticksLive) {
     EXPECT_TRUE(c->lister()->isKapali());
 }
 
+// Also run under valgrind (see tests/CMakeLists.txt): the poll that outlives
+// its list must not touch the deleted lister.
+TEST_F(UsbListeTest, TheListClosedWhileItsPollWaitsOnLsblk) {
+    kabuk->takili = {beta};
+    auto* c = listeAc();
+    ASSERT_NE(c, nullptr);
+    QPointer<UsbListeController> liste(c);
+    QPointer<LinuxUsbHelper> lister(c->lister());
+    ASSERT_TRUE(test::bekleKi([&] { return lister && lister->isBasladi(); }, 3000));
+    kabuk->lsblkTut = true;
+    const int once = kabuk->sayi("lsblk");
+    ASSERT_TRUE(test::bekleKi([&] { return kabuk->sayi("lsblk") > once; }, 3000));  // a poll waits
+
+    c->onKapat();
+    test::olaylariIsle(700);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(liste.isNull());
+    ASSERT_TRUE(lister.isNull());
+    EXPECT_EQ(Navigasyon::inst().ustTur(), sabitler::anaEkran);
+
+    // lsblk ends, with the stick pulled meanwhile: the poll's change has nobody to go to.
+    kabuk->takili.clear();
+    kabuk->lsblkTut = false;
+    test::olaylariIsle(1300);
+    EXPECT_EQ(Navigasyon::inst().ustTur(), sabitler::anaEkran);
+    EXPECT_EQ(kabuk->sayi("lsblk"), once + 1);  // and no lister polls any more
+}
+
 TEST_F(UsbListeTest, NoStickShowsThePlaceholderAndAZeroCount) {
     auto* c = listeAc();
     ASSERT_NE(c, nullptr);

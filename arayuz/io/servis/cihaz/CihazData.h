@@ -25,8 +25,8 @@ public:
     // The digits of the version as one number, 0 without any.
     qint64 getSurumSayi() const;
 
-    // The uid: the application number and the serial of the first fixed disk,
-    // else the application number and the machine id.
+    // The uid: the application number and the serial of the first fixed disk
+    // that has one, else the application number and the machine id.
     static QCoro::Task<QString> getCihazId(int uygulamaNo, std::shared_ptr<KabukCalistirici> kabuk = nullptr,
                                            QString sysBlokKlasoru = QStringLiteral("/sys/block"));
 
