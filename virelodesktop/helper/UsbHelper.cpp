@@ -234,6 +234,12 @@ QCoro::Task<> UsbHelper::_kilitleKontrol() {
 }
 
 QCoro::Task<std::optional<qint64>> UsbHelper::_getAnahtarKullaniciId(LinuxDisk disk) {
+    // A key names its stick by serial; a stick without one would match every other such stick.
+    if (disk.serial.isEmpty()) {
+        LogHelper::inst().ekle(QStringLiteral("a USB stick without a serial number is not read: ") + disk.cihazAdi,
+                               QStringLiteral("UsbHelper->_getAnahtarKullaniciId"));
+        co_return std::nullopt;
+    }
     const std::shared_ptr<LinuxUsbHelper> l = lister();
     const std::optional<QString> klasor = co_await l->getDiskAnaKlasorYol(disk);
     if (!klasor) co_return std::nullopt;

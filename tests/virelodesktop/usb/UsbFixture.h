@@ -68,7 +68,7 @@ protected:
         ASSERT_TRUE(kok.isValid());
         simdi = 1'700'000'000;
         QDir(kok.path()).mkpath("sys/block");
-        for (const char* ad : {"sda", "sdb", "sdc", "sdd"}) QDir(kok.path() + "/sys/block").mkdir(ad);
+        for (const char* ad : {"sda", "sdb", "sdc", "sdd", "sde"}) QDir(kok.path() + "/sys/block").mkdir(ad);
         kabuk = std::make_shared<SahteUsbKabuk>();
         UsbHelper::testIcinAyarla(kabuk, kok.path() + "/sys/block", kok.path());
         dinleyici = std::make_shared<SahteDinleyici>();

@@ -225,6 +225,45 @@ TEST_F(UsbListeTest, TheListClosedWhileItsPollWaitsOnLsblk) {
     EXPECT_EQ(kabuk->sayi("lsblk"), once + 1);  // and no lister polls any more
 }
 
+TEST_F(UsbListeTest, AStickWithoutASerialSaysWhyAndMakesNoKey) {
+    Dil::inst().usbSerialYokUyari = "no-serial";
+    const LinuxDisk seriYok = cubuk("sdc", "", 8'000'000'000, "NoName");
+    kabuk->takili = {beta, seriYok};
+    QDir().mkpath(gercek(bagYeri(seriYok)));
+    auto* c = listeAc();
+    ASSERT_NE(c, nullptr);
+    QMap<QString, QString> neden;
+    for (const QVariant& v : c->liste()->satirlar()) neden[v.toMap()["model"].toString()] = v.toMap()["neden"].toString();
+    EXPECT_EQ(neden, (QMap<QString, QString>{{"Beta", ""}, {"NoName", "no-serial"}}));
+
+    // A tap gives the reason instead of the menu.
+    c->onItemTiklandi("");
+    EXPECT_EQ(test::ustDialog<AltMenuIstek>(), nullptr);
+    EXPECT_EQ(duyuruMetinleri(), QStringList{"no-serial"});
+    c->onItemTiklandi("SER-B");
+    EXPECT_NE(test::ustDialog<AltMenuIstek>(), nullptr);
+    test::dialoglariKapat();
+
+    // Neither way asks for a login or writes a key.
+    for (bool isFlash : {true, false}) {
+        SCOPED_TRACE(isFlash);
+        duyurular.clear();
+        secilecek = gercek(bagYeri(seriYok));
+        auto s = test::baslat([](UsbListeController* c, UsbEntity k, bool f) -> QCoro::Task<bool> {
+            co_await c->anahtariKaydet(std::move(k), f);
+            co_return true;
+        }(c, UsbEntity(seriYok), isFlash));
+        ASSERT_TRUE(test::bitir(s));
+        EXPECT_EQ(Navigasyon::inst().ustTur(), UsbListeController::ekranTuru);
+        EXPECT_EQ(duyuruMetinleri(), QStringList{"no-serial"});
+        duyurular.clear();
+        yaz(c, seriYok, isFlash);  // the write steps on their own refuse it too
+        EXPECT_EQ(duyuruMetinleri(), QStringList{"no-serial"});
+    }
+    EXPECT_TRUE(QDir(gercek(bagYeri(seriYok))).isEmpty());
+    EXPECT_EQ(kabuk->sayi("mount"), 0);
+}
+
 TEST_F(UsbListeTest, NoStickShowsThePlaceholderAndAZeroCount) {
     auto* c = listeAc();
     ASSERT_NE(c, nullptr);

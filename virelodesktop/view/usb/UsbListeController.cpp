@@ -158,12 +158,20 @@ void UsbListeController::onClose() {
     _kapanma.durdur();
 }
 
+QString UsbListeController::anahtarEngeli(const LinuxDisk& disk) {
+    return disk.serial.isEmpty() ? Dil::inst().usbSerialYokUyari : QString();
+}
+
 void UsbListeController::onItemTiklandi(const QString& serial) {
     const UsbEntity* kayit = nullptr;
     for (const UsbEntity& k : _tumKayitlar)
         if (k.disk.serial == serial) kayit = &k;
     if (!kayit) return;
     const UsbEntity secilen = *kayit;
+    if (const QString engel = anahtarEngeli(secilen.disk); !engel.isEmpty()) {
+        Bildirim::uyari(engel);
+        return;
+    }
     QPointer<UsbListeController> ben(this);
     auto kaydet = [ben, secilen](bool isFlash) {
         return [ben, secilen, isFlash] {
@@ -180,6 +188,10 @@ void UsbListeController::onItemTiklandi(const QString& serial) {
 }
 
 QCoro::Task<> UsbListeController::anahtariKaydet(UsbEntity kayit, bool isFlash) {
+    if (const QString engel = anahtarEngeli(kayit.disk); !engel.isEmpty()) {
+        Bildirim::uyari(engel);
+        co_return;
+    }
     QPointer<UsbListeController> ben(this);
     _kapanma.sifirla();
     EkranTanim e = KullaniciUsbGirisController::ekran();
@@ -208,6 +220,10 @@ QCoro::Task<> UsbListeController::_anahtariKaydet(UsbEntity kayit, bool isFlash,
     std::shared_ptr<LinuxUsbHelper> lister = _lister;
     const OkulEntity okul = OturumHelper::okulEntity();
     const LinuxDisk disk = kayit.disk;
+    if (const QString engel = anahtarEngeli(disk); !engel.isEmpty()) {
+        Bildirim::uyari(engel);
+        co_return;
+    }
     const UsbData anahtar{okul.id, kullanici->kullaniciId, okul.l, disk.model, disk.boyutBayt, disk.serial};
     const std::optional<QString> metin = co_await anahtar.sifrele();
     if (!metin) {
@@ -273,5 +289,6 @@ QVariant UsbListeController::satirVerisi(const UsbEntity& k) const {
     return QVariantMap{{QStringLiteral("serial"), k.disk.serial},
                        {QStringLiteral("model"), k.disk.model},
                        {QStringLiteral("boyut"), k.boyut()},
-                       {QStringLiteral("cihazAdi"), k.disk.cihazAdi}};
+                       {QStringLiteral("cihazAdi"), k.disk.cihazAdi},
+                       {QStringLiteral("neden"), anahtarEngeli(k.disk)}};
 }
