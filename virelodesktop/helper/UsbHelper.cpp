@@ -112,17 +112,6 @@ std::unique_ptr<LinuxUsbHelper> UsbHelper::yeniLister() {
     return std::make_unique<LinuxUsbHelper>(_ayar().kabuk, _ayar().sysBlok);
 }
 
-bool UsbHelper::isStickIcinde(const QString& klasor, const QString& bagYeri) {
-    const QString k = QFileInfo(klasor).canonicalFilePath();
-    const QString b = QFileInfo(bagYeri).canonicalFilePath();
-    if (k.isEmpty() || b.isEmpty() || !QFileInfo(k).isDir()) return false;
-    if (k != b && !k.startsWith(b.endsWith(QLatin1Char('/')) ? b : b + QLatin1Char('/'))) return false;
-    struct stat sk {}, sb {};
-    if (::stat(QFile::encodeName(k).constData(), &sk) != 0 || ::stat(QFile::encodeName(b).constData(), &sb) != 0)
-        return false;
-    return sk.st_dev == sb.st_dev;
-}
-
 void UsbHelper::kaliciYaz(const QString& yol, const QString& metin) {
     const QFileInfo hedef(yol);
     const QByteArray klasor = QFile::encodeName(hedef.absolutePath());

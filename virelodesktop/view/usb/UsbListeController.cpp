@@ -238,8 +238,10 @@ QCoro::Task<> UsbListeController::_anahtariKaydet(UsbEntity kayit, bool isFlash,
     bool yazildi = false;
     std::exception_ptr hata;
     try {
-        if (!bagYeri) throw std::runtime_error("the USB stick could not be mounted: " + disk.cihazAdi.toStdString());
-        const QString kok = UsbHelper::gercekYol(*bagYeri);
+        // Only the stick's own root needs the mount; a chosen folder may lie anywhere.
+        if (!bagYeri && isFlash)
+            throw std::runtime_error("the USB stick could not be mounted: " + disk.cihazAdi.toStdString());
+        const QString kok = bagYeri ? UsbHelper::gercekYol(*bagYeri) : QString();
         QString hedefKlasor = kok;
         bool devam = true;
         if (!isFlash) {
@@ -253,10 +255,6 @@ QCoro::Task<> UsbListeController::_anahtariKaydet(UsbEntity kayit, bool isFlash,
             const std::optional<QString> secilen = co_await UsbKlasorSecici::sec(kok);
             if (!secilen || secilen->isEmpty()) {
                 Bildirim::uyari(dg.itemSecmedinizMetni(dil.klasor));
-                devam = false;
-            } else if (!UsbHelper::isStickIcinde(*secilen, kok)) {
-                // Only a folder on this stick: the key is of no use anywhere else.
-                Bildirim::uyari(dg.itemGecersizMetni(dil.klasor));
                 devam = false;
             } else {
                 hedefKlasor = *secilen;

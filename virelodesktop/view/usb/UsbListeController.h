@@ -1,6 +1,6 @@
 #pragma once
 // The stick list of the USB-key area: the removable sticks plugged in, live;
-// a tap writes a key for a signed-in user onto the stick or into a folder on it.
+// a tap writes a key for a signed-in user onto the stick or into a chosen folder.
 // The area closes itself after 120 seconds.
 
 #include <QList>
