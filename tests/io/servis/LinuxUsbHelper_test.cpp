@@ -231,21 +231,35 @@ TEST_F(LinuxUsbHelperTest, WatchReportsChangesBySerial) {
 
 TEST_F(LinuxUsbHelperTest, ShortInOutAndAFailingListing) {
     const QString a = satir("AAA", 1, "sdb", "10", "Stick A");
-    kabuk->cikti = {tablo({}), tablo({})};
+    kabuk->cikti = {tablo({})};
     QList<UsbDurumData> gelen;
     QObject::connect(lister.get(), &LinuxUsbHelper::scUsbDurum, [&](const UsbDurumData& d) { gelen.append(d); });
     test::bekle(lister->initOlayDinleme());
-    test::olaylariIsle(1200);
-    EXPECT_TRUE(gelen.isEmpty());  // a stick in and out within one second is never seen
+    ASSERT_TRUE(test::bekleKi([&] { return kabuk->sayi("lsblk") == 2; }, 3000));  // the first poll
+
+    // Right after a poll, a stick goes in and comes out again a third of a second later.
+    kabuk->cikti = {tablo({a})};
+    test::olaylariIsle(300);
+    kabuk->cikti = {tablo({})};
+    EXPECT_EQ(kabuk->sayi("lsblk"), 2);  // no poll saw it...
+    ASSERT_TRUE(test::bekleKi([&] { return kabuk->sayi("lsblk") >= 4; }, 4000));
+    test::olaylariIsle(20);
+    EXPECT_TRUE(gelen.isEmpty());  // ...so it was never reported
 
     kabuk->cikti = {tablo({a})};
     ASSERT_TRUE(test::bekleKi([&] { return gelen.size() == 1; }, 3000));
+    ASSERT_EQ(gelen[0].eklenenler.size(), 1);
+    EXPECT_EQ(gelen[0].eklenenler[0].serial, "AAA");
     kabuk->lsblkHata = true;  // every known stick counts as removed...
     ASSERT_TRUE(test::bekleKi([&] { return gelen.size() == 2; }, 3000));
-    EXPECT_EQ(gelen[1].cikarilanlar.size(), 1);
+    EXPECT_TRUE(gelen[1].eklenenler.isEmpty());
+    ASSERT_EQ(gelen[1].cikarilanlar.size(), 1);
+    EXPECT_EQ(gelen[1].cikarilanlar[0].serial, "AAA");
     kabuk->lsblkHata = false;  // ...and comes back at the next good poll
     ASSERT_TRUE(test::bekleKi([&] { return gelen.size() == 3; }, 3000));
-    EXPECT_EQ(gelen[2].eklenenler.size(), 1);
+    ASSERT_EQ(gelen[2].eklenenler.size(), 1);
+    EXPECT_EQ(gelen[2].eklenenler[0].serial, "AAA");
+    EXPECT_TRUE(gelen[2].cikarilanlar.isEmpty());
 }
 
 // Also run under valgrind (see tests/CMakeLists.txt): the owner deletes the
