@@ -43,7 +43,8 @@
     K(klasorSecUyari) \
     O(klasorFlashIcindeDegilUyari) \
     O(guncellmeNasilYapilirBilgi) \
-    K(flashTakAnahtarOlustur)
+    K(flashTakAnahtarOlustur) \
+    K(usbSerialYokUyari)
 
 class Dil : public DilBase {
 public:
@@ -53,7 +54,7 @@ public:
 
     // The text of a kept key by name; "UNDEFINED" for an unknown key.
     QString metin(const QString& anahtar) const;
-    // The 31 kept keys, in reading order.
+    // The 32 kept keys, in reading order.
     static QStringList anahtarlar();
 
 #define DIL_ALAN(ad) QString ad = QStringLiteral("UNDEFINED");

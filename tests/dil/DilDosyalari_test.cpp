@@ -50,7 +50,7 @@ const std::vector<Klasor>& klasorler() {
 
 TEST(DilDosyalariTest, EveryLanguageHasBothFilesWithEveryKeyAsText) {
     ASSERT_EQ(genelAnahtarlar().size(), 138);
-    ASSERT_EQ(Dil::anahtarlar().size(), 31);
+    ASSERT_EQ(Dil::anahtarlar().size(), 32);
     ASSERT_EQ(dilDataListe().size(), 70u);
     for (const Klasor& k : klasorler()) {
         for (const DilData* d : dilDataListe()) {

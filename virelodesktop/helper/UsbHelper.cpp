@@ -34,8 +34,14 @@ Ayarlar& _ayar() {
     static Ayarlar a;
     return a;
 }
-std::unique_ptr<LinuxUsbHelper>& _lister() {
-    static std::unique_ptr<LinuxUsbHelper> l;
+// Shared, so that a key check that waits on the stick keeps the lister it started with.
+std::shared_ptr<LinuxUsbHelper>& _lister() {
+    static std::shared_ptr<LinuxUsbHelper> l;
+    return l;
+}
+std::shared_ptr<LinuxUsbHelper> lister() {
+    auto& l = _lister();
+    if (!l) l = std::make_shared<LinuxUsbHelper>(_ayar().kabuk, _ayar().sysBlok);
     return l;
 }
 
@@ -100,25 +106,10 @@ QCoro::Task<> gecersizDialog(QString uyari, QString yol) {
 
 }  // namespace
 
-LinuxUsbHelper& UsbHelper::linuxUsbHelper() {
-    auto& l = _lister();
-    if (!l) l = std::make_unique<LinuxUsbHelper>(_ayar().kabuk, _ayar().sysBlok);
-    return *l;
-}
+LinuxUsbHelper& UsbHelper::linuxUsbHelper() { return *lister(); }
 
 std::unique_ptr<LinuxUsbHelper> UsbHelper::yeniLister() {
     return std::make_unique<LinuxUsbHelper>(_ayar().kabuk, _ayar().sysBlok);
-}
-
-bool UsbHelper::isStickIcinde(const QString& klasor, const QString& bagYeri) {
-    const QString k = QFileInfo(klasor).canonicalFilePath();
-    const QString b = QFileInfo(bagYeri).canonicalFilePath();
-    if (k.isEmpty() || b.isEmpty() || !QFileInfo(k).isDir()) return false;
-    if (k != b && !k.startsWith(b.endsWith(QLatin1Char('/')) ? b : b + QLatin1Char('/'))) return false;
-    struct stat sk {}, sb {};
-    if (::stat(QFile::encodeName(k).constData(), &sk) != 0 || ::stat(QFile::encodeName(b).constData(), &sb) != 0)
-        return false;
-    return sk.st_dev == sb.st_dev;
 }
 
 void UsbHelper::kaliciYaz(const QString& yol, const QString& metin) {
@@ -232,8 +223,14 @@ QCoro::Task<> UsbHelper::_kilitleKontrol() {
 }
 
 QCoro::Task<std::optional<qint64>> UsbHelper::_getAnahtarKullaniciId(LinuxDisk disk) {
-    LinuxUsbHelper& l = linuxUsbHelper();
-    const std::optional<QString> klasor = co_await l.getDiskAnaKlasorYol(disk);
+    // A key names its stick by serial; a stick without one would match every other such stick.
+    if (disk.serial.isEmpty()) {
+        LogHelper::inst().ekle(QStringLiteral("a USB stick without a serial number is not read: ") + disk.cihazAdi,
+                               QStringLiteral("UsbHelper->_getAnahtarKullaniciId"));
+        co_return std::nullopt;
+    }
+    const std::shared_ptr<LinuxUsbHelper> l = lister();
+    const std::optional<QString> klasor = co_await l->getDiskAnaKlasorYol(disk);
     if (!klasor) co_return std::nullopt;
     std::optional<qint64> sonuc;
     std::exception_ptr hata;
@@ -242,7 +239,7 @@ QCoro::Task<std::optional<qint64>> UsbHelper::_getAnahtarKullaniciId(LinuxDisk d
     } catch (...) {
         hata = std::current_exception();
     }
-    gorev::baslat(l.diskiKaldir(disk), QStringLiteral("UsbHelper->diskiKaldir"));
+    gorev::baslat(l->diskiKaldir(disk), QStringLiteral("UsbHelper->diskiKaldir"));
     if (hata) std::rethrow_exception(hata);
     co_return sonuc;
 }

@@ -40,9 +40,6 @@ public:
     // A lister of its own for a screen, with the same shell and device folder.
     static std::unique_ptr<LinuxUsbHelper> yeniLister();
 
-    // The folder lies inside the stick's mount folder, on the stick itself
-    // (both are real paths, links resolved).
-    static bool isStickIcinde(const QString& klasor, const QString& bagYeri);
     // Writes the whole text and makes sure it reached the device before
     // returning: a temporary file beside it, flushed to disk, renamed over the target.
     static void kaliciYaz(const QString& yol, const QString& metin);

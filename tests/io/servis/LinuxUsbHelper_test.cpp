@@ -3,9 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <chrono>
 #include <deque>
+#include <qcoro/qcorotimer.h>
 #include <stdexcept>
 
+#include "core/Gorev.h"
+#include "io/servis/cihaz/CihazData.h"
 #include "io/servis/cihaz/disk/LinuxUsbHelper.h"
 #include "support/TestYardim.h"
 
@@ -17,6 +21,7 @@ class SahteKabuk : public KabukCalistirici {
 public:
     QCoro::Task<QString> calistir(QString program, QStringList argumanlar) override {
         calistirilanlar.append(QStringList{program} + argumanlar);
+        while (tut.contains(program)) co_await QCoro::sleepFor(std::chrono::milliseconds(5));
         if (program == "lsblk") {
             if (lsblkHata) throw std::runtime_error("lsblk: not found");
             if (cikti.size() > 1) {
@@ -30,8 +35,14 @@ public:
         if (basarisiz.contains(program)) throw std::runtime_error((program + " failed (32)").toStdString());
         co_return QString();
     }
+    int sayi(const QString& program) const {
+        int n = 0;
+        for (const QStringList& k : calistirilanlar) n += k.value(0) == program;
+        return n;
+    }
     std::deque<QString> cikti;
     QList<QStringList> calistirilanlar;
+    QStringList tut;  // programs that do not end while named here
     QStringList basarisiz;
     bool lsblkHata = false;
 };
@@ -50,7 +61,7 @@ class LinuxUsbHelperTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(sys.isValid());
-        for (const char* ad : {"sda", "sdb", "sdc", "nvme0n1", "vda", "zram0"}) QDir(sys.path()).mkdir(ad);
+        for (const char* ad : {"sda", "sdb", "sdc", "nvme0n1", "vda", "zram0", "loop0"}) QDir(sys.path()).mkdir(ad);
         kabuk = std::make_shared<SahteKabuk>();
         lister = std::make_unique<LinuxUsbHelper>(kabuk, sys.path());
     }
@@ -102,6 +113,41 @@ TEST_F(LinuxUsbHelperTest, RecordedOutputOfAMachineWithoutSerialsOrModels) {
     ASSERT_EQ(d.size(), 2);
     EXPECT_EQ(d[0], (LinuxDisk{"", "zram0", 0, "", false}));
     EXPECT_EQ(d[1], (LinuxDisk{"", "vda", 274877906944, "", false}));
+}
+
+// The device uid of machines whose disks lack serial numbers.
+TEST_F(LinuxUsbHelperTest, TheUidComesFromTheFirstFixedDiskWithASerial) {
+    const QString makine = "8" + CihazData::makineKimligi();
+    struct Makine {
+        const char* ad;
+        QString lsblk;
+        QString uid;
+    };
+    const std::vector<Makine> makineler{
+        {"a virtual machine, as lsblk printed it",
+         "SERIAL RM NAME          SIZE MODEL\n"
+         "        0 zram0            0 \n"
+         "        0 vda   274877906944 \n",
+         makine},
+        {"zram and a loop device before the disk",
+         tablo({satir("", 0, "loop0", "4096", ""), satir("", 0, "zram0", "8589934592", ""),
+                satir("S3Z9NB0K123456A", 0, "sda", "500107862016", "Samsung SSD 860")}),
+         "8S3Z9NB0K123456A"},
+        {"a virtual disk without a serial before one with a serial",
+         tablo({satir("", 0, "vda", "274877906944", ""), satir("QM00001", 0, "sda", "107374182400", "QEMU HARDDISK")}),
+         "8QM00001"},
+        {"a stick first, with and without a serial",
+         tablo({satir("", 1, "sdb", "16008609792", "Flash Disk"), satir("AA00000000000489", 1, "sdc", "8004304896", "Stick"),
+                satir("", 0, "zram0", "0", ""), satir("2145E4426A09", 0, "nvme0n1", "512110190592", "WD SN740")}),
+         "82145E4426A09"},
+        {"only sticks and zram", tablo({satir("", 1, "sdb", "16008609792", "Flash Disk"), satir("", 0, "zram0", "0", "")}),
+         makine},
+    };
+    for (const Makine& m : makineler) {
+        SCOPED_TRACE(m.ad);
+        kabuk->cikti = {m.lsblk};
+        EXPECT_EQ(test::bekle(CihazData::getCihazId(8, kabuk, sys.path())).toStdString(), m.uid.toStdString());
+    }
 }
 
 TEST_F(LinuxUsbHelperTest, DeviceNamesThatAreNoPlainBlockDeviceAreSkipped) {
@@ -185,21 +231,77 @@ TEST_F(LinuxUsbHelperTest, WatchReportsChangesBySerial) {
 
 TEST_F(LinuxUsbHelperTest, ShortInOutAndAFailingListing) {
     const QString a = satir("AAA", 1, "sdb", "10", "Stick A");
-    kabuk->cikti = {tablo({}), tablo({})};
+    kabuk->cikti = {tablo({})};
     QList<UsbDurumData> gelen;
     QObject::connect(lister.get(), &LinuxUsbHelper::scUsbDurum, [&](const UsbDurumData& d) { gelen.append(d); });
     test::bekle(lister->initOlayDinleme());
-    test::olaylariIsle(1200);
-    EXPECT_TRUE(gelen.isEmpty());  // a stick in and out within one second is never seen
+    ASSERT_TRUE(test::bekleKi([&] { return kabuk->sayi("lsblk") == 2; }, 3000));  // the first poll
+
+    // Right after a poll, a stick goes in and comes out again a third of a second later.
+    kabuk->cikti = {tablo({a})};
+    test::olaylariIsle(300);
+    kabuk->cikti = {tablo({})};
+    EXPECT_EQ(kabuk->sayi("lsblk"), 2);  // no poll saw it...
+    ASSERT_TRUE(test::bekleKi([&] { return kabuk->sayi("lsblk") >= 4; }, 4000));
+    test::olaylariIsle(20);
+    EXPECT_TRUE(gelen.isEmpty());  // ...so it was never reported
 
     kabuk->cikti = {tablo({a})};
     ASSERT_TRUE(test::bekleKi([&] { return gelen.size() == 1; }, 3000));
+    ASSERT_EQ(gelen[0].eklenenler.size(), 1);
+    EXPECT_EQ(gelen[0].eklenenler[0].serial, "AAA");
     kabuk->lsblkHata = true;  // every known stick counts as removed...
     ASSERT_TRUE(test::bekleKi([&] { return gelen.size() == 2; }, 3000));
-    EXPECT_EQ(gelen[1].cikarilanlar.size(), 1);
+    EXPECT_TRUE(gelen[1].eklenenler.isEmpty());
+    ASSERT_EQ(gelen[1].cikarilanlar.size(), 1);
+    EXPECT_EQ(gelen[1].cikarilanlar[0].serial, "AAA");
     kabuk->lsblkHata = false;  // ...and comes back at the next good poll
     ASSERT_TRUE(test::bekleKi([&] { return gelen.size() == 3; }, 3000));
-    EXPECT_EQ(gelen[2].eklenenler.size(), 1);
+    ASSERT_EQ(gelen[2].eklenenler.size(), 1);
+    EXPECT_EQ(gelen[2].eklenenler[0].serial, "AAA");
+    EXPECT_TRUE(gelen[2].cikarilanlar.isEmpty());
+}
+
+// Also run under valgrind (see tests/CMakeLists.txt): the owner deletes the
+// lister while lsblk or mkdir still runs, and nothing of it is read afterwards.
+TEST_F(LinuxUsbHelperTest, AListerDeletedWhileItWaitsIsNotTouchedAgain) {
+    struct Sonuc {
+        bool bitti = false;
+        QList<LinuxDisk> diskler;
+        std::optional<QString> klasor = QString("not given");
+    };
+    kabuk->cikti = {tablo({satir("AAA", 1, "sdb", "10", "Stick A")})};
+    test::bekle(lister->initOlayDinleme());
+
+    // A listing of its own and a poll of the watch, both waiting on lsblk.
+    kabuk->tut = {"lsblk"};
+    auto liste = std::make_shared<Sonuc>();
+    gorev::baslat([](LinuxUsbHelper* l, std::shared_ptr<Sonuc> s) -> QCoro::Task<> {
+        s->diskler = co_await l->getDiskler();
+        s->bitti = true;
+    }(lister.get(), liste));
+    ASSERT_TRUE(test::bekleKi([&] { return kabuk->sayi("lsblk") == 3; }, 3000));
+    lister.reset();
+    kabuk->tut.clear();
+    ASSERT_TRUE(test::bekleKi([&] { return liste->bitti; }, 3000));
+    EXPECT_EQ(liste->diskler.size(), 1);  // the caller still gets what lsblk printed
+    test::olaylariIsle(1200);
+    EXPECT_EQ(kabuk->sayi("lsblk"), 3);  // and the watch went with the lister
+
+    // A mount whose lister goes between mkdir and mount mounts nothing: nobody would unmount it.
+    lister = std::make_unique<LinuxUsbHelper>(kabuk, sys.path());
+    kabuk->tut = {"mkdir"};
+    auto bag = std::make_shared<Sonuc>();
+    gorev::baslat([](LinuxUsbHelper* l, LinuxDisk d, std::shared_ptr<Sonuc> s) -> QCoro::Task<> {
+        s->klasor = co_await l->getDiskAnaKlasorYol(d);
+        s->bitti = true;
+    }(lister.get(), LinuxDisk{"AAA", "sdb", 10, "Stick A", true}, bag));
+    ASSERT_TRUE(test::bekleKi([&] { return kabuk->sayi("mkdir") == 1; }, 3000));
+    lister.reset();
+    kabuk->tut.clear();
+    ASSERT_TRUE(test::bekleKi([&] { return bag->bitti; }, 3000));
+    EXPECT_FALSE(bag->klasor.has_value());
+    EXPECT_EQ(kabuk->sayi("mount"), 0);
 }
 
 TEST_F(LinuxUsbHelperTest, DisposeWithoutWatchingOnlyClosesTheChannel) {

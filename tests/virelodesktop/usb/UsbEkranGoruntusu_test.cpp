@@ -33,7 +33,8 @@ TEST_F(UsbEkranGoruntusuTest, UsbScreensLightDarkLtrRtl) {
     QDir().mkpath(klasor);
     kabuk->takili = {cubuk("sdb", "SER-B", 16'008'609'792, "SanDisk Ultra"),
                      cubuk("sdc", "SER-C", 7'998'537'728, "Kingston DataTraveler"),
-                     cubuk("sdd", "SER-D", 31'004'295'168, "Generic Flash Disk")};
+                     cubuk("sdd", "SER-D", 31'004'295'168, "Generic Flash Disk"),
+                     cubuk("sde", "", 4'026'531'840, "Alcor USB Disk")};  // no serial: no key
 
     enum class Ek { yok, ayarlar, menu };
     struct Ekran {

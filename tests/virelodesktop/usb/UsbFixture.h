@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <chrono>
+#include <qcoro/qcorotimer.h>
 #include <stdexcept>
 
 #include "Dil.h"
@@ -21,10 +23,12 @@ public:
     QStringList komutlar;
     QStringList baglanamayan;  // device names whose mount fails
     bool lsblkHata = false;
+    bool lsblkTut = false;  // lsblk does not end while this is set
 
     QCoro::Task<QString> calistir(QString program, QStringList argumanlar) override {
         komutlar << (QStringList{program} + argumanlar).join(' ');
         if (program == "lsblk") {
+            while (lsblkTut) co_await QCoro::sleepFor(std::chrono::milliseconds(5));
             if (lsblkHata) throw std::runtime_error("lsblk failed (1)");
             co_return tablo();
         }
@@ -64,7 +68,7 @@ protected:
         ASSERT_TRUE(kok.isValid());
         simdi = 1'700'000'000;
         QDir(kok.path()).mkpath("sys/block");
-        for (const char* ad : {"sda", "sdb", "sdc", "sdd"}) QDir(kok.path() + "/sys/block").mkdir(ad);
+        for (const char* ad : {"sda", "sdb", "sdc", "sdd", "sde"}) QDir(kok.path() + "/sys/block").mkdir(ad);
         kabuk = std::make_shared<SahteUsbKabuk>();
         UsbHelper::testIcinAyarla(kabuk, kok.path() + "/sys/block", kok.path());
         dinleyici = std::make_shared<SahteDinleyici>();

@@ -180,6 +180,23 @@ TEST_F(UsbHelperTest, FirstStickThatGivesAUserOpensAndTheRestAreNotRead) {
     EXPECT_FALSE(kabuk->komutlar.join('\n').contains("sdd"));
 }
 
+TEST_F(UsbHelperTest, AStickWithoutASerialNeverOpens) {
+    // A key made for a stick without a serial would fit every other such stick.
+    const LinuxDisk seriYok = cubuk("sdb", "");
+    anahtarYaz(seriYok, "DEMO7.vrlk", anahtar(seriYok));
+    tak({seriYok});
+    EXPECT_FALSE(acik());
+    EXPECT_TRUE(dialoglar.isEmpty());
+    EXPECT_EQ(kabuk->sayi("mount"), 0);
+
+    // A stick with a serial in the same change still opens.
+    anahtarYaz(sdc, "DEMO7.vrlk", anahtar(sdc));
+    tak({seriYok, sdc});
+    EXPECT_TRUE(acik());
+    EXPECT_EQ(UsbHelper::_tahtayiAcanUsb, sdc);
+    EXPECT_FALSE(kabuk->komutlar.join('\n').contains("sdb"));
+}
+
 TEST_F(UsbHelperTest, MountAndListingFailures) {
     // A stick that cannot be mounted gives nothing; the next one is still read.
     kabuk->baglanamayan = {"sdb"};

@@ -1,6 +1,6 @@
 // The USB-key area: the live stick list, its order, search and close count;
 // the web login against the stand-in service; writing the key file onto a
-// stick (a real folder standing in for the mount) or into a folder on it.
+// stick (a real folder standing in for the mount) or into a chosen folder.
 
 #include <gtest/gtest.h>
 
@@ -45,7 +45,6 @@ protected:
         g.saniye = "s";
         g.itemOlusturuldu = "_item created";
         g.itemSecmediniz = "no _item chosen";
-        g.itemGecersiz = "bad _item";
         g.itemSec = "Choose _item";
         TahtaYonetimHelper::usbListeEkraniOlustur = [] { return UsbListeController::ekran(); };
         UsbKlasorSecici::setSecici([this](QString baslangic) -> QCoro::Task<std::optional<QString>> {
@@ -197,6 +196,73 @@ TEST_F(UsbListeTest, TheListFollowsTheSticksLive) {
     EXPECT_TRUE(c->lister()->isKapali());
 }
 
+// Also run under valgrind (see tests/CMakeLists.txt): the poll that outlives
+// its list must not touch the deleted lister.
+TEST_F(UsbListeTest, TheListClosedWhileItsPollWaitsOnLsblk) {
+    kabuk->takili = {beta};
+    auto* c = listeAc();
+    ASSERT_NE(c, nullptr);
+    QPointer<UsbListeController> liste(c);
+    QPointer<LinuxUsbHelper> lister(c->lister());
+    ASSERT_TRUE(test::bekleKi([&] { return lister && lister->isBasladi(); }, 3000));
+    kabuk->lsblkTut = true;
+    const int once = kabuk->sayi("lsblk");
+    ASSERT_TRUE(test::bekleKi([&] { return kabuk->sayi("lsblk") > once; }, 3000));  // a poll waits
+
+    c->onKapat();
+    test::olaylariIsle(700);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(liste.isNull());
+    ASSERT_TRUE(lister.isNull());
+    EXPECT_EQ(Navigasyon::inst().ustTur(), sabitler::anaEkran);
+
+    // lsblk ends, with the stick pulled meanwhile: the poll's change has nobody to go to.
+    kabuk->takili.clear();
+    kabuk->lsblkTut = false;
+    test::olaylariIsle(1300);
+    EXPECT_EQ(Navigasyon::inst().ustTur(), sabitler::anaEkran);
+    EXPECT_EQ(kabuk->sayi("lsblk"), once + 1);  // and no lister polls any more
+}
+
+TEST_F(UsbListeTest, AStickWithoutASerialSaysWhyAndMakesNoKey) {
+    Dil::inst().usbSerialYokUyari = "no-serial";
+    const LinuxDisk seriYok = cubuk("sdc", "", 8'000'000'000, "NoName");
+    kabuk->takili = {beta, seriYok};
+    QDir().mkpath(gercek(bagYeri(seriYok)));
+    auto* c = listeAc();
+    ASSERT_NE(c, nullptr);
+    QMap<QString, QString> neden;
+    for (const QVariant& v : c->liste()->satirlar()) neden[v.toMap()["model"].toString()] = v.toMap()["neden"].toString();
+    EXPECT_EQ(neden, (QMap<QString, QString>{{"Beta", ""}, {"NoName", "no-serial"}}));
+
+    // A tap gives the reason instead of the menu.
+    c->onItemTiklandi("");
+    EXPECT_EQ(test::ustDialog<AltMenuIstek>(), nullptr);
+    EXPECT_EQ(duyuruMetinleri(), QStringList{"no-serial"});
+    c->onItemTiklandi("SER-B");
+    EXPECT_NE(test::ustDialog<AltMenuIstek>(), nullptr);
+    test::dialoglariKapat();
+
+    // Neither way asks for a login or writes a key.
+    for (bool isFlash : {true, false}) {
+        SCOPED_TRACE(isFlash);
+        duyurular.clear();
+        secilecek = gercek(bagYeri(seriYok));
+        auto s = test::baslat([](UsbListeController* c, UsbEntity k, bool f) -> QCoro::Task<bool> {
+            co_await c->anahtariKaydet(std::move(k), f);
+            co_return true;
+        }(c, UsbEntity(seriYok), isFlash));
+        ASSERT_TRUE(test::bitir(s));
+        EXPECT_EQ(Navigasyon::inst().ustTur(), UsbListeController::ekranTuru);
+        EXPECT_EQ(duyuruMetinleri(), QStringList{"no-serial"});
+        duyurular.clear();
+        yaz(c, seriYok, isFlash);  // the write steps on their own refuse it too
+        EXPECT_EQ(duyuruMetinleri(), QStringList{"no-serial"});
+    }
+    EXPECT_TRUE(QDir(gercek(bagYeri(seriYok))).isEmpty());
+    EXPECT_EQ(kabuk->sayi("mount"), 0);
+}
+
 TEST_F(UsbListeTest, NoStickShowsThePlaceholderAndAZeroCount) {
     auto* c = listeAc();
     ASSERT_NE(c, nullptr);
@@ -346,7 +412,7 @@ TEST_F(UsbListeTest, LeavingTheLoginWritesNothingAndALateReplyIsDropped) {
     EXPECT_TRUE(QDir(gercek(bagYeri(beta))).isEmpty());
 }
 
-TEST_F(UsbListeTest, FolderChoiceMustLieOnTheStick) {
+TEST_F(UsbListeTest, TheFolderWaySavesInAnyChosenFolder) {
     kabuk->takili = {beta};
     const QString kok = gercek(bagYeri(beta));
     QDir().mkpath(kok + "anahtarlar/2026");
@@ -358,34 +424,43 @@ TEST_F(UsbListeTest, FolderChoiceMustLieOnTheStick) {
     struct Satir {
         const char* ad;
         std::optional<QString> secim;
+        bool baglanmaz;
         QString duyuru;
         QString yazilan;  // "" nothing
     };
     const std::vector<Satir> satirlarTablo{
-        {"a folder on the stick", kok + "anahtarlar/2026", "stick key created", kok + "anahtarlar/2026/DEMO7.vrlk"},
-        {"the stick's root", kok.chopped(1), "stick key created", kok + "DEMO7.vrlk"},
-        {"cancelled", std::nullopt, "no folder chosen", ""},
-        {"outside the stick", disari, "bad folder", ""},
-        {"through a link out of the stick", kok + "kisayol", "bad folder", ""},
-        {"climbing out by name", kok + "anahtarlar/../..", "bad folder", ""},
+        {"a folder on the stick", kok + "anahtarlar/2026", false, "stick key created", kok + "anahtarlar/2026/DEMO7.vrlk"},
+        {"the stick's root", kok.chopped(1), false, "stick key created", kok + "DEMO7.vrlk"},
+        {"a folder elsewhere", disari, false, "stick key created", disari + "/DEMO7.vrlk"},
+        {"through a link", kok + "kisayol", false, "stick key created", disari + "/DEMO7.vrlk"},
+        {"the stick cannot be mounted", disari, true, "stick key created", disari + "/DEMO7.vrlk"},
+        {"cancelled", std::nullopt, false, "no folder chosen", ""},
+        {"cancelled, not mounted", std::nullopt, true, "no folder chosen", ""},
     };
     for (const Satir& s : satirlarTablo) {
         SCOPED_TRACE(s.ad);
         duyurular.clear();
         dialoglar.clear();
         kabuk->komutlar.clear();
-        QFile::remove(kok + "DEMO7.vrlk");
-        QFile::remove(kok + "anahtarlar/2026/DEMO7.vrlk");
+        kabuk->baglanamayan = s.baglanmaz ? QStringList{"sdb"} : QStringList{};
+        for (const QString& k : {kok, kok + "anahtarlar/2026/", disari + "/"}) QFile::remove(k + "DEMO7.vrlk");
         secilecek = s.secim;
+        seciciBaslangic = "not asked";
         yaz(c, beta, false);
         EXPECT_EQ(dialoglar, QStringList{"Choose folder|" + Dil::inst().klasorSecUyari});
-        EXPECT_EQ(seciciBaslangic, kok);
+        EXPECT_EQ(seciciBaslangic, s.baglanmaz ? QString() : kok);
         EXPECT_EQ(duyuruMetinleri(), QStringList{s.duyuru});
-        EXPECT_EQ(kabuk->sayi("umount"), 1);
-        if (!s.yazilan.isEmpty()) EXPECT_EQ(okunan(s.yazilan.mid(this->kok.path().size())).f, "SER-B");
-        EXPECT_FALSE(QFile::exists(disari + "/DEMO7.vrlk"));
+        EXPECT_EQ(kabuk->sayi("umount"), s.baglanmaz ? 0 : 1);
+        EXPECT_EQ(QFile::exists(s.yazilan), !s.yazilan.isEmpty()) << s.yazilan.toStdString();
+        if (QFile::exists(s.yazilan)) {
+            EXPECT_EQ(okunan(s.yazilan.mid(this->kok.path().size())).f, "SER-B");
+            // Written whole and renamed into place: no temporary file is left.
+            EXPECT_EQ(QDir(QFileInfo(s.yazilan).path()).entryList(QDir::Files | QDir::Hidden),
+                      QStringList{"DEMO7.vrlk"});
+        } else {
+            for (const QString& k : {kok, kok + "anahtarlar/2026/", disari + "/"}) EXPECT_FALSE(QFile::exists(k + "DEMO7.vrlk"));
+        }
     }
-    EXPECT_FALSE(QFile::exists(kok + "DEMO7.vrlk") && QFile::exists(kok + "anahtarlar/2026/DEMO7.vrlk"));
 }
 
 TEST_F(UsbListeTest, WriteFailures) {

@@ -29,7 +29,7 @@ QCoro::Task<std::optional<QString>> quickSec(QString baslangic) {
     if (!dialog) throw std::runtime_error("folder dialog could not be made: " + bilesen.errorString().toStdString());
     std::unique_ptr<QObject> sahip(dialog.data());
     dialog->setProperty("parentWindow", QVariant::fromValue(static_cast<QWindow*>(pencere)));
-    dialog->setProperty("currentFolder", QUrl::fromLocalFile(baslangic));
+    if (!baslangic.isEmpty()) dialog->setProperty("currentFolder", QUrl::fromLocalFile(baslangic));
     auto* bekci = new DialogBekci(dialog);
     QObject::connect(dialog, SIGNAL(accepted()), bekci, SLOT(kabulEdildi()));
     QObject::connect(dialog, SIGNAL(rejected()), bekci, SLOT(reddedildi()));

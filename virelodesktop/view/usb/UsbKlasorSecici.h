@@ -1,6 +1,7 @@
 #pragma once
 // The folder chooser of the key creation: Qt Quick's folder dialog over the
-// program's window, opened in the stick's folder. Tests put their own in.
+// program's window, opened in the stick's folder (or where it likes when the
+// stick is not mounted). Tests put their own in.
 
 #include <QString>
 #include <functional>

@@ -158,12 +158,20 @@ void UsbListeController::onClose() {
     _kapanma.durdur();
 }
 
+QString UsbListeController::anahtarEngeli(const LinuxDisk& disk) {
+    return disk.serial.isEmpty() ? Dil::inst().usbSerialYokUyari : QString();
+}
+
 void UsbListeController::onItemTiklandi(const QString& serial) {
     const UsbEntity* kayit = nullptr;
     for (const UsbEntity& k : _tumKayitlar)
         if (k.disk.serial == serial) kayit = &k;
     if (!kayit) return;
     const UsbEntity secilen = *kayit;
+    if (const QString engel = anahtarEngeli(secilen.disk); !engel.isEmpty()) {
+        Bildirim::uyari(engel);
+        return;
+    }
     QPointer<UsbListeController> ben(this);
     auto kaydet = [ben, secilen](bool isFlash) {
         return [ben, secilen, isFlash] {
@@ -180,6 +188,10 @@ void UsbListeController::onItemTiklandi(const QString& serial) {
 }
 
 QCoro::Task<> UsbListeController::anahtariKaydet(UsbEntity kayit, bool isFlash) {
+    if (const QString engel = anahtarEngeli(kayit.disk); !engel.isEmpty()) {
+        Bildirim::uyari(engel);
+        co_return;
+    }
     QPointer<UsbListeController> ben(this);
     _kapanma.sifirla();
     EkranTanim e = KullaniciUsbGirisController::ekran();
@@ -208,6 +220,10 @@ QCoro::Task<> UsbListeController::_anahtariKaydet(UsbEntity kayit, bool isFlash,
     std::shared_ptr<LinuxUsbHelper> lister = _lister;
     const OkulEntity okul = OturumHelper::okulEntity();
     const LinuxDisk disk = kayit.disk;
+    if (const QString engel = anahtarEngeli(disk); !engel.isEmpty()) {
+        Bildirim::uyari(engel);
+        co_return;
+    }
     const UsbData anahtar{okul.id, kullanici->kullaniciId, okul.l, disk.model, disk.boyutBayt, disk.serial};
     const std::optional<QString> metin = co_await anahtar.sifrele();
     if (!metin) {
@@ -222,8 +238,10 @@ QCoro::Task<> UsbListeController::_anahtariKaydet(UsbEntity kayit, bool isFlash,
     bool yazildi = false;
     std::exception_ptr hata;
     try {
-        if (!bagYeri) throw std::runtime_error("the USB stick could not be mounted: " + disk.cihazAdi.toStdString());
-        const QString kok = UsbHelper::gercekYol(*bagYeri);
+        // Only the stick's own root needs the mount; a chosen folder may lie anywhere.
+        if (!bagYeri && isFlash)
+            throw std::runtime_error("the USB stick could not be mounted: " + disk.cihazAdi.toStdString());
+        const QString kok = bagYeri ? UsbHelper::gercekYol(*bagYeri) : QString();
         QString hedefKlasor = kok;
         bool devam = true;
         if (!isFlash) {
@@ -237,10 +255,6 @@ QCoro::Task<> UsbListeController::_anahtariKaydet(UsbEntity kayit, bool isFlash,
             const std::optional<QString> secilen = co_await UsbKlasorSecici::sec(kok);
             if (!secilen || secilen->isEmpty()) {
                 Bildirim::uyari(dg.itemSecmedinizMetni(dil.klasor));
-                devam = false;
-            } else if (!UsbHelper::isStickIcinde(*secilen, kok)) {
-                // Only a folder on this stick: the key is of no use anywhere else.
-                Bildirim::uyari(dg.itemGecersizMetni(dil.klasor));
                 devam = false;
             } else {
                 hedefKlasor = *secilen;
@@ -273,5 +287,6 @@ QVariant UsbListeController::satirVerisi(const UsbEntity& k) const {
     return QVariantMap{{QStringLiteral("serial"), k.disk.serial},
                        {QStringLiteral("model"), k.disk.model},
                        {QStringLiteral("boyut"), k.boyut()},
-                       {QStringLiteral("cihazAdi"), k.disk.cihazAdi}};
+                       {QStringLiteral("cihazAdi"), k.disk.cihazAdi},
+                       {QStringLiteral("neden"), anahtarEngeli(k.disk)}};
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The stick list of the USB-key area: the removable sticks plugged in, live;
-// a tap writes a key for a signed-in user onto the stick or into a folder on it.
+// a tap writes a key for a signed-in user onto the stick or into a chosen folder.
 // The area closes itself after 120 seconds.
 
 #include <QList>
@@ -41,11 +41,14 @@ public:
     Q_INVOKABLE void onItemTiklandi(const QString& serial);
     Q_INVOKABLE void ayarlariAc();
     void onAra(const QString& metin) override;
-    // isFlash: onto the stick's root; else into a folder chosen on the stick.
+    // isFlash: onto the stick's root; else into a chosen folder.
     QCoro::Task<> anahtariKaydet(UsbEntity kayit, bool isFlash);
 
     // The steps after the sign-in: encrypt, mount, choose, write, unmount. Throws on a failure.
     QCoro::Task<> _anahtariKaydet(UsbEntity kayit, bool isFlash, std::shared_ptr<KullaniciData> kullanici);
+    // Why no key can be made on the stick; empty when one can. A key names its
+    // stick by serial, so a stick without one cannot carry a key.
+    static QString anahtarEngeli(const LinuxDisk& disk);
     // Key 0 by model (character codes), key 1 by size; else as given.
     static void siralaListe(QList<UsbEntity>& l, qint64 siralamaType, bool artan);
 

@@ -124,6 +124,17 @@ Page {
                                     color: "grey"
                                 }
                             }
+                            // Why no key can be made on this stick.
+                            Label {
+                                objectName: "engel"
+                                text: satirKutusu.kayit && satirKutusu.kayit.neden ? satirKutusu.kayit.neden : ""
+                                visible: text.length > 0
+                                font.pixelSize: 13 * Gorunum.olcek
+                                color: Material.color(Material.Red, Gorunum.koyu ? Material.Shade200 : Material.Shade800)
+                                wrapMode: Text.WordWrap
+                                horizontalAlignment: Text.AlignLeft
+                                Layout.fillWidth: true
+                            }
                         }
                     }
                 }

@@ -26,7 +26,9 @@ QCoro::Task<QString> CihazData::getCihazId(int uygulamaNo, std::shared_ptr<Kabuk
         diskler = co_await lister.getDiskler();
         lister.dispose();
     }
+    // A fixed disk without a serial (a virtual disk, zram, a loop device) would give
+    // every such board the same uid.
     for (const LinuxDisk& d : diskler)
-        if (!d.isCikarilabilir) co_return QString::number(uygulamaNo) + d.serial;
+        if (!d.isCikarilabilir && !d.serial.isEmpty()) co_return QString::number(uygulamaNo) + d.serial;
     co_return QString::number(uygulamaNo) + makineKimligi();
 }

@@ -27,8 +27,8 @@ public:
     // This program's version, from the build (the project's version).
     static QString programSurumu();
 
-    // The uid: the application number and the serial of the first fixed disk,
-    // else the application number and the machine id.
+    // The uid: the application number and the serial of the first fixed disk
+    // that has one, else the application number and the machine id.
     static QCoro::Task<QString> getCihazId(int uygulamaNo, std::shared_ptr<KabukCalistirici> kabuk = nullptr,
                                            QString sysBlokKlasoru = QStringLiteral("/sys/block"));
 

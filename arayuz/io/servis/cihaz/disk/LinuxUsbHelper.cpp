@@ -110,13 +110,18 @@ QList<LinuxDisk> LinuxUsbHelper::lsblkOku(const QString& cikti, const QString& s
     return diskler;
 }
 
+// The owner may delete the lister while a command runs: what a member needs
+// after a wait is copied before it, and the alive token is asked after it.
+
 QCoro::Task<QList<LinuxDisk>> LinuxUsbHelper::getDiskler(bool isSadeceUsb) {
+    const std::shared_ptr<KabukCalistirici> shell = _shell;
+    const QString sysBlok = _sysBlok;
     QList<LinuxDisk> diskler;
     try {
         QStringList argumanlar = kLsblkKomutu.split(QLatin1Char(' '));
         const QString program = argumanlar.takeFirst();
-        const QString cikti = co_await _shell->calistir(program, argumanlar);
-        diskler = lsblkOku(cikti, _sysBlok);
+        const QString cikti = co_await shell->calistir(program, argumanlar);
+        diskler = lsblkOku(cikti, sysBlok);
     } catch (...) {
         kaydet(gorev::hataMetni(std::current_exception()), kListe);
     }
@@ -162,18 +167,23 @@ QCoro::Task<> LinuxUsbHelper::_tik() {
     for (const LinuxDisk& d : durum.eklenenler) _usbDiskler.append(d);
     for (const LinuxDisk& d : durum.cikarilanlar)
         _usbDiskler.removeIf([&](const LinuxDisk& k) { return k.serial == d.serial; });
-    if (!_isKapali && (!durum.eklenenler.isEmpty() || !durum.cikarilanlar.isEmpty())) emit scUsbDurum(durum);
     _isMesgul = false;
+    // Last: a listener may delete the lister.
+    if (!_isKapali && (!durum.eklenenler.isEmpty() || !durum.cikarilanlar.isEmpty())) emit scUsbDurum(durum);
 }
 
 QCoro::Task<std::optional<QString>> LinuxUsbHelper::getDiskAnaKlasorYol(LinuxDisk disk) {
+    const std::shared_ptr<KabukCalistirici> shell = _shell;
+    const auto yasiyor = _yasiyor;
     std::optional<QString> sonuc;
     try {
         if (!isGecerliCihazAdi(disk.cihazAdi, _sysBlok))
             throw std::runtime_error(reddedildi(disk));
         const QString yol = klasor(disk);
-        co_await _shell->calistir(kMkdir, mkdirArgs(disk));
-        co_await _shell->calistir(kMount, mountArgs(disk));
+        co_await shell->calistir(kMkdir, mkdirArgs(disk));
+        // Nobody would unmount it.
+        if (!*yasiyor) throw std::runtime_error("the disk lister was closed before mounting " + disk.cihazAdi.toStdString());
+        co_await shell->calistir(kMount, mountArgs(disk));
         sonuc = yol;
     } catch (...) {
         kaydet(gorev::hataMetni(std::current_exception()), kBagla);
@@ -183,11 +193,12 @@ QCoro::Task<std::optional<QString>> LinuxUsbHelper::getDiskAnaKlasorYol(LinuxDis
 }
 
 QCoro::Task<bool> LinuxUsbHelper::diskiKaldir(LinuxDisk disk) {
+    const std::shared_ptr<KabukCalistirici> shell = _shell;
     bool sonuc = false;
     try {
         if (!isGecerliCihazAdi(disk.cihazAdi, _sysBlok))
             throw std::runtime_error(reddedildi(disk));
-        co_await _shell->calistir(kUmount, umountArgs(disk));
+        co_await shell->calistir(kUmount, umountArgs(disk));
         sonuc = true;
     } catch (...) {
         kaydet(gorev::hataMetni(std::current_exception()), kKaldir);
