@@ -8,6 +8,8 @@ import Virelo.Arayuz
 Item {
     id: kok
     property var mesaj
+    // {gonderen, yas}: follows the clock and the language.
+    property var metin
     signal tiklandi()
 
     Pane {
@@ -28,7 +30,7 @@ Item {
                 Label {
                     objectName: "gonderen"
                     Layout.fillWidth: true
-                    text: kok.mesaj ? kok.mesaj.gonderen : ""
+                    text: kok.metin ? kok.metin.gonderen : ""
                     font.pixelSize: 22 * Gorunum.olcek
                     font.weight: 500
                     color: Material.secondaryTextColor
@@ -37,7 +39,7 @@ Item {
                 }
                 Label {
                     objectName: "yas"
-                    text: kok.mesaj ? Gorunum.toStringDil(kok.mesaj.yas) : ""
+                    text: kok.metin ? Gorunum.toStringDil(kok.metin.yas) : ""
                     font.pixelSize: 22 * Gorunum.olcek
                     font.weight: 500
                     color: Material.secondaryTextColor
