@@ -1,5 +1,6 @@
 // The locked main screen drawn in the real shell: a message's sender and age
-// follow the clock and a language change. The pictures go to
+// follow the clock and a language change, they wear the theme's secondary
+// colour, and the links card shows with no links. The pictures go to
 // <build>/ekran-goruntuleri/ana-*.png for a look.
 
 #include <gtest/gtest.h>
@@ -90,6 +91,26 @@ TEST_F(AnaEkranTest, TheAgeFollowsTheClockAndBothTextsTheLanguage) {
         << metni("yas").toStdString();
     EXPECT_EQ(metni("gonderen"), QString::fromUtf8("المدرسة"));
     kaydet("ana-yas-ar");
+}
+
+TEST_F(AnaEkranTest, SenderAndAgeInTheSecondaryColourAndTheLinksCardWithoutLinks) {
+    mesajEkle(1, simdi - 90, 41, "Parents' evening on Thursday.");
+    for (bool koyu : {false, true}) {
+        SCOPED_TRACE(koyu ? "dark" : "light");
+        test::gorunumAyarla(koyu, false);
+        ac();
+        QQuickItem* kart = test::ogeBul(w->contentItem(), "linklerKarti");
+        ASSERT_NE(kart, nullptr);
+        EXPECT_TRUE(kart->isVisible());
+        EXPECT_GT(kart->height(), 40);
+        const QColor ikincil = koyu ? QColor(0x7F, 0xC4, 0xD8) : Gorunum::inst().birincilRenk();
+        for (const char* ad : {"gonderen", "yas"}) {
+            QQuickItem* o = test::ogeBul(w->contentItem(), ad);
+            ASSERT_NE(o, nullptr) << ad;
+            EXPECT_EQ(o->property("color").value<QColor>(), ikincil) << ad;
+        }
+        kaydet(koyu ? "ana-linksiz-koyu" : "ana-linksiz-acik");
+    }
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ Item {
                     text: kok.metin ? kok.metin.gonderen : ""
                     font.pixelSize: 22 * Gorunum.olcek
                     font.weight: 500
-                    color: Material.secondaryTextColor
+                    color: Material.accent
                     elide: Text.ElideRight
                     horizontalAlignment: Text.AlignLeft
                 }
@@ -42,7 +42,7 @@ Item {
                     text: kok.metin ? Gorunum.toStringDil(kok.metin.yas) : ""
                     font.pixelSize: 22 * Gorunum.olcek
                     font.weight: 500
-                    color: Material.secondaryTextColor
+                    color: Material.accent
                 }
             }
             Rectangle { Layout.fillWidth: true; height: 1; color: Material.dividerColor }
