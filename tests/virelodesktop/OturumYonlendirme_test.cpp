@@ -25,6 +25,9 @@ protected:
         OturumHelper::usbIzlemeyiBaslat = [this] { ++usbBaslatma; };
     }
     void TearDown() override {
+        // The routing's full sync runs on without being awaited; the next case
+        // must not find its flag still set.
+        EXPECT_TRUE(test::bekleKi([] { return !AppEsitlemeServis::isCalisiyor(); }));
         tahtayiSifirla();
         OkulServisFixture::TearDown();
     }
@@ -109,6 +112,7 @@ TEST_F(YonlendirmeTest, APartialSyncReachesTheSessionsSchoolBoardAndSchedule) {
     oturumAc();
     test::bekle(OturumHelper::uygunEkranaGit());
     ASSERT_EQ(Navigasyon::inst().ustTur(), sabitler::anaEkran);
+    ASSERT_TRUE(test::bekleKi([] { return !AppEsitlemeServis::isCalisiyor(); }));
     ASSERT_TRUE(OturumHelper::okulAyarData.has_value());
     EXPECT_EQ(OturumHelper::okulAyarData->a, -1);
     EXPECT_EQ(OturumHelper::okulEntity().l, "demo-okul-sirri-7");
