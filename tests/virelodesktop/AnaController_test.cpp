@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TahtaDili.h"
 #include "TahtaEkranFixture.h"
 #include "view/ana/AnaController.h"
 #include "view/ana/MesajIcerik.h"
@@ -49,8 +50,10 @@ TEST_F(AnaControllerTest, SenderNamesAndBodies) {
     test::bekle(c.yuklendi());
     const QVariantList m = c.mesajModeli();
     ASSERT_EQ(m.size(), 2);
-    EXPECT_EQ(m[0].toMap()["gonderen"].toString(), QString::fromUtf8("MEHMET MÜDÜR"));
-    EXPECT_EQ(m[1].toMap()["gonderen"].toString(), "OKUL");
+    const QVariantList metin = c.mesajMetinleri();
+    ASSERT_EQ(metin.size(), 2);
+    EXPECT_EQ(metin[0].toMap()["gonderen"].toString(), QString::fromUtf8("MEHMET MÜDÜR"));
+    EXPECT_EQ(metin[1].toMap()["gonderen"].toString(), "OKUL");
     EXPECT_EQ(c.getKullanici(99), nullptr);
     EXPECT_EQ(c.getKullanici(41)->e, QString::fromUtf8("Ayşe Öğretmen"));
     // In the carousel: a plain body whole, a document cut to 100 characters and "...".
@@ -69,13 +72,22 @@ TEST_F(AnaControllerTest, ADataChangeReloadsEverythingAndTheSchedule) {
 
     mesajEkle(2, simdi, 42, "new");
     linkEkle(5, "site", 0xE80B);
-    OturumHelper::okulEntity().n = R"({"a":18,"b":30,"c":{"a":[]}})";
+    // A sync stored a schedule for the school and a new name for the board.
+    auto okul = test::bekle(Veritabani::inst().okul().getirFromId(7));
+    okul->n = R"({"a":18,"b":30,"c":{"a":[]}})";
+    test::bekle(Veritabani::inst().okul().guncelleTopluEsitleme({okul}));
+    auto tahta = test::bekle(Veritabani::inst().tahta().getirFromId(70));
+    tahta->e = "9-B";
+    test::bekle(Veritabani::inst().tahta().guncelleTopluEsitleme({tahta}));
+    QStringList basliklar;
+    QObject::connect(&c, &AnaController::baslikDegisti, [&](bool) { basliklar << c.tahtaAdi(); });
     emit GenelAyar::inst().olaylar().veriDegisti(true);
     ASSERT_TRUE(test::bekleKi([&] { return c.mesajlarListesi().size() == 2; }));
     // The first page carries the new message's sender and body together.
-    const QVariantMap ilk = c.mesajModeli()[0].toMap();
-    EXPECT_EQ(ilk["govde"].toString(), "new");
-    EXPECT_EQ(ilk["gonderen"].toString(), QString::fromUtf8("MEHMET MÜDÜR"));
+    EXPECT_EQ(c.mesajModeli()[0].toMap()["govde"].toString(), "new");
+    EXPECT_EQ(c.mesajMetinleri()[0].toMap()["gonderen"].toString(), QString::fromUtf8("MEHMET MÜDÜR"));
+    // The title is redrawn with the stored name.
+    EXPECT_EQ(basliklar, QStringList{"9-B"});
     EXPECT_EQ(c.linkModeli().size(), 1);
     EXPECT_EQ(c.linkModeli()[0].toMap()["ikon"].toString(), QString(QChar(0xE80B)));
     ASSERT_TRUE(test::bekleKi([&] { return OturumHelper::okulAyarData.has_value(); }));
@@ -87,6 +99,26 @@ TEST_F(AnaControllerTest, ADataChangeReloadsEverythingAndTheSchedule) {
     emit GenelAyar::inst().olaylar().veriDegisti(true);
     test::olaylariIsle(100);
     EXPECT_EQ(c.mesajlarListesi().size(), 2u);
+}
+
+// The clock renews the ages without rebuilding the carousel's pages, and tells
+// the views only when a text changed.
+TEST_F(AnaControllerTest, TheClockRenewsAgesNotPages) {
+    test::tahtaDili("en");
+    mesajEkle(1, simdi - 90, 41, "x");
+    AnaController c;
+    test::bekle(c.yuklendi());
+    ASSERT_EQ(c.mesajMetinleri()[0].toMap()["yas"].toString(), "90 second ago");
+    int sayfa = 0, metin = 0;
+    QObject::connect(&c, &AnaController::mesajlarDegisti, [&](bool) { ++sayfa; });
+    QObject::connect(&c, &AnaController::mesajMetinleriDegisti, [&] { ++metin; });
+    c.saatTick();
+    EXPECT_EQ(metin, 0);
+    simdi += 600;
+    c.saatTick();
+    EXPECT_EQ(c.mesajMetinleri()[0].toMap()["yas"].toString(), "12 minute ago");
+    EXPECT_EQ(metin, 1);
+    EXPECT_EQ(sayfa, 0);
 }
 
 TEST_F(AnaControllerTest, OverlappingLoadsNeverMixTheirResults) {
@@ -102,7 +134,7 @@ TEST_F(AnaControllerTest, OverlappingLoadsNeverMixTheirResults) {
     EXPECT_EQ(c.mesajlarListesi().size(), 6u);
     // Each load put its lists in place whole, or nothing when it was overtaken.
     EXPECT_GE(yayin, 1);
-    EXPECT_EQ(c.mesajModeli()[0].toMap()["gonderen"].toString(), QString::fromUtf8("MEHMET MÜDÜR"));
+    EXPECT_EQ(c.mesajMetinleri()[0].toMap()["gonderen"].toString(), QString::fromUtf8("MEHMET MÜDÜR"));
 }
 
 TEST_F(AnaControllerTest, SeeThroughOnAndOff) {

@@ -146,15 +146,21 @@ TEST_F(OkulKayitlariTest, RecordsEqualByIdOnly) {
     EXPECT_FALSE(a->isEsit(*c));
 }
 
+// Both sides upper-cased: a search matches the title or the address whatever
+// the case of either; one that matches neither fails.
 TEST_F(OkulKayitlariTest, LinkSearchMatchesTitleThenAddress) {
     LinkEntity l;
     l.d = "Math";
     l.e = "http://okul.example/fizik";
-    EXPECT_TRUE(l.isEslesiyor("aT"));
-    EXPECT_TRUE(l.isEslesiyor("FİZ") || l.isEslesiyor("fiz"));
-    EXPECT_TRUE(l.isEslesiyor("okul.EXAMPLE"));
-    EXPECT_FALSE(l.isEslesiyor("kimya"));
-    EXPECT_TRUE(l.isEslesiyor(""));
+    const std::pair<const char*, bool> aramalar[] = {
+        {"aT", true},            // in the title, in another case on both sides
+        {"MATH", true},          // the title, a capital search
+        {"FIZIK", true},         // only in the address, which is in small letters
+        {"okul.EXAMPLE", true},  // only in the address, mixed case
+        {"kimya", false},
+        {"", true},
+    };
+    for (const auto& [aranan, sonuc] : aramalar) EXPECT_EQ(l.isEslesiyor(aranan), sonuc) << aranan;
 }
 
 TEST_F(OkulKayitlariTest, RichTextBodyIsRecognisedByItsInsertKey) {

@@ -180,6 +180,44 @@ TEST_F(SifreDataTest, EnteredOnTheNextDayTheDigitsDecodeDifferently) {
     EXPECT_FALSE(yarin.zamanindaMi(ms(ertesi)));
 }
 
+// The day of the year counts from local midnight of 1 January of the present
+// UTC year, which around New Year is not the local year. Worked by hand: each
+// code was issued two minutes before it is entered, at the UTC hour and minute
+// given, and carries the day the issuer counts.
+TEST_F(SifreDataTest, AroundNewYearTheDayOfTheYearFollowsTheUtcYear) {
+    struct Durum {
+        const char* ad;
+        const char* tz;
+        QDateTime girilenUtc;
+        qint64 gun;       // the day by the UTC year
+        qint64 yerelGun;  // the local calendar's, refused where it differs
+    };
+    const auto utc = [](int y, int a, int g, int s, int d) { return QDateTime(QDate(y, a, g), QTime(s, d), Qt::UTC); };
+    const Durum durumlar[] = {
+        // Three hours east: local 1 January 2027 00:32 is 21:32 UTC on 31 December 2026. From
+        // local midnight of 1 January 2026 (21:00 UTC on 31 December 2025): 365 days 32 minutes.
+        {"east, just after local midnight", "UTC-3", utc(2026, 12, 31, 21, 32), 366, 1},
+        // 03:32 UTC: both years are 2027; 1 January 06:32 local.
+        {"east, after UTC midnight", "UTC-3", utc(2027, 1, 1, 3, 32), 1, 1},
+        // Five hours west: 01:32 UTC on 1 January 2027 is 20:32 local on 31 December 2026;
+        // local midnight of 1 January 2027 is 3 h 28 min ahead, which rounds up to day 0.
+        {"west, just after UTC midnight", "UTC+5", utc(2027, 1, 1, 1, 32), 0, 365},
+        // 23:32 UTC on 31 December 2026: both years are 2026; 18:32 local, day 365.
+        {"west, before UTC midnight", "UTC+5", utc(2026, 12, 31, 23, 32), 365, 365},
+        // A leap year: 366 days of 2028 and 32 minutes in the east.
+        {"east, after a leap year", "UTC-3", utc(2028, 12, 31, 21, 32), 367, 1},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        test::SaatDilimi tz(d.tz);
+        const QDateTime verilis = d.girilenUtc.addSecs(-2 * 60);
+        SifreData s{30, 2, 1, verilis.time().minute(), verilis.time().hour(), d.gun, 41};
+        EXPECT_TRUE(s.zamanindaMi(ms(d.girilenUtc)));
+        s.yilinGunu = d.yerelGun;
+        EXPECT_EQ(s.zamanindaMi(ms(d.girilenUtc)), d.yerelGun == d.gun);
+    }
+}
+
 TEST_F(SifreDataTest, InUtcTheWindowEndsAtMidnight) {
     test::SaatDilimi utc("UTC0");
     const QDateTime verilis(QDate(2026, 12, 16), QTime(23, 58), Qt::UTC);

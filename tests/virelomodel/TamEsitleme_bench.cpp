@@ -1,7 +1,8 @@
 // Full sync of a large school from the stand-in on 127.0.0.1: 5,000 messages
 // (with one board row each), 1,000 users, 200 boards, 200 links.
-// Prints seconds per sync, peak memory, and the share of JSON parsing and of
-// box writing measured on the same reply. Built, not run by ctest:
+// Prints seconds per sync, peak memory, the share of JSON parsing and of box
+// writing measured on the same reply, and the sync into full tables against the
+// sync into empty tables with their ratio. Built, not run by ctest:
 //   build/tests/TamEsitleme_bench
 
 #include <benchmark/benchmark.h>
@@ -9,6 +10,7 @@
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <sys/resource.h>
 
@@ -123,9 +125,42 @@ void BM_Parcalar(benchmark::State& st) {
                 tepeBellekMb());
 }
 
+// Both in one run, each the median of five rounds, and the ratio of the two.
+void BM_DoluBosOrani(benchmark::State& st) {
+    auto sure = [] {
+        QElapsedTimer t;
+        t.start();
+        if (!test::bekle(Veritabani::inst().sunucuIleEsitle(2, false), 600000)) return -1.0;
+        return t.nsecsElapsed() / 1e9;
+    };
+    auto ortanca = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    double bos = 0, dolu = 0;
+    for (auto _ : st) {
+        std::vector<double> boslar, dolular;
+        for (int i = 0; i < 5; ++i) {
+            ortam().tahtaAc();
+            boslar.push_back(sure());
+            dolular.push_back(sure());
+        }
+        if (*std::min_element(boslar.begin(), boslar.end()) < 0 || *std::min_element(dolular.begin(), dolular.end()) < 0)
+            st.SkipWithError("the sync failed");
+        bos = ortanca(boslar);
+        dolu = ortanca(dolular);
+    }
+    st.counters["bos_s"] = bos;
+    st.counters["dolu_s"] = dolu;
+    st.counters["dolu_bos_orani"] = dolu / bos;
+    std::printf("full sync into empty tables: %.3f s; into tables that already hold it: %.3f s; ratio %.2f (target at most 2)\n",
+                bos, dolu, dolu / bos);
+}
+
 BENCHMARK(BM_TamEsitleme_Bos)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_TamEsitleme_Dolu)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_Parcalar)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DoluBosOrani)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 
 #include "virelomodel/OkulFixture.h"
 
@@ -31,6 +32,33 @@ protected:
         std::vector<json> v;
         for (auto& i : sunucu.istekler("esitle")) v.push_back(i.zarf);
         return v;
+    }
+    // What the six tables store: per table, store key -> the record as JSON.
+    using Depo = std::map<std::string, std::map<qint64, std::string>>;
+    template <typename Tablo>
+    static std::map<qint64, std::string> kutusu(Tablo& t) {
+        std::map<qint64, std::string> m;
+        for (auto& [anahtar, k] : t.box().girisler()) m[anahtar.sayi()] = k->toJson().dump();
+        return m;
+    }
+    Depo depo() {
+        return {{"a", kutusu(vt().link())}, {"c", kutusu(vt().mesaj())}, {"d", kutusu(vt().mesajTahta())},
+                {"e", kutusu(vt().okul())}, {"f", kutusu(vt().okulKullanici())}, {"g", kutusu(vt().tahta())}};
+    }
+    // The same, store keys left out.
+    static std::map<std::string, std::multiset<std::string>> kayitlar(const Depo& d) {
+        std::map<std::string, std::multiset<std::string>> m;
+        for (auto& [tablo, kutu] : d)
+            for (auto& [anahtar, json] : kutu) m[tablo].insert(json);
+        return m;
+    }
+    // Closes the six boxes and opens them again from their files.
+    void yenidenAc() {
+        for (KutuHam* h : {vt().link().box().ham(), vt().mesaj().box().ham(), vt().mesajTahta().box().ham(),
+                           vt().okul().box().ham(), vt().okulKullanici().box().ham(), vt().tahta().box().ham()})
+            test::bekle(h->kapat());
+        vt().testIcinSifirla();
+        test::bekle(vt().init(VeritabaniType::restVeKutu));
     }
     // The reply the stand-in would give for everything, changed by the test, sent once.
     void cevapla(const std::function<void(json&)>& degistir) {
@@ -105,6 +133,46 @@ TEST_F(TamEsitlemeTest, Mode2SendsZeroAndMode3WipesFirstThenAdds) {
     EXPECT_EQ(ayar8(), simdi);
 }
 
+// A sync over a full local copy ends as one into empty tables would, and the
+// records that stay keep their store keys (updated in place).
+TEST_F(TamEsitlemeTest, ASyncIntoFullTablesStoresWhatASyncIntoEmptyTablesStores) {
+    standin::buyukOkulYap(sunucu.veri(), 300, 60, 20, 20);
+    ASSERT_TRUE(esitle(2, false));
+    const Depo once = depo();
+    ASSERT_EQ(once.at("c").size(), 300u);
+
+    test::bekle(vt().link().ekle(kayit<LinkEntity>(9000, 9)));  // another school's row
+    json& t = sunucu.veri()["tablolar"];
+    for (size_t i = 0; i < t["c"].size(); i += 2) t["c"][i]["e"] = "yeni metin " + std::to_string(i);
+    t["f"][3]["e"] = "Yeni Ad";
+    t["e"][0]["n"] = R"({"a":17,"b":30})";
+    t["g"].erase(5);
+    t["d"].erase(t["d"].begin(), t["d"].begin() + 10);
+    t["a"].push_back({{"a", 299999}, {"b", 1765000000}, {"c", 7}, {"d", "Yeni"}, {"e", "http://x"}, {"f", 1}});
+    ASSERT_TRUE(esitle(2, false));
+    const Depo dolu = depo();
+
+    // What memory holds is what the files hold.
+    yenidenAc();
+    EXPECT_EQ(depo(), dolu);
+
+    for (auto& [tablo, kutu] : once)
+        for (auto& [anahtar, eski] : kutu) {
+            const qint64 id = json::parse(eski)["a"];
+            for (auto& [yeniAnahtar, yeni] : dolu.at(tablo))
+                if (json::parse(yeni)["a"] == id) EXPECT_EQ(yeniAnahtar, anahtar) << tablo << " " << id;
+        }
+
+    test::bekle(vt().tumVerileriSil());
+    ASSERT_TRUE(esitle(2, false));
+    const Depo bos = depo();
+    EXPECT_EQ(kayitlar(dolu), kayitlar(bos));
+    EXPECT_EQ(dolu.at("c").size(), 300u);
+    EXPECT_EQ(dolu.at("g").size(), 19u);
+    EXPECT_EQ(dolu.at("d").size(), 290u);
+    EXPECT_EQ(json::parse(dolu.at("e").begin()->second)["n"], R"({"a":17,"b":30})");
+}
+
 TEST_F(TamEsitlemeTest, RefusedWithoutNetworkOrSession) {
     ag->ayarla(false);
     EXPECT_FALSE(esitle());
@@ -166,6 +234,8 @@ TEST_F(TamEsitlemeTest, FailingRepliesEndAsTheyShould) {
         // nullopt: local tables unchanged
         std::optional<std::map<std::string, std::vector<qint64>>> sonra;
         std::vector<Duyuru> duyuru;
+        // What else the local tables hold after it.
+        std::function<void()> sonraDa = [] {};
     };
     auto cevap = [this](std::function<void(json&)> f) { return [this, f] { cevapla(f); }; };
     auto zarf = [this](json z) { return [this, z] { hata({{"uc", "esitle"}, {"zarf", z}, {"kez", 1}}); }; };
@@ -210,7 +280,8 @@ TEST_F(TamEsitlemeTest, FailingRepliesEndAsTheyShould) {
              d["b"]["a"][0]["d"] = "degisti";
              d["e"]["b"] = json::array();
          }),
-         false, tam, uyari},
+         false, tam, uyari,
+         [this] { EXPECT_EQ(test::bekle(vt().link().getirFromId(7000))->d, "degisti"); }},
         // Two rows with one id: kept once.
         {"duplicate ids", cevap([](json& d) {
              d["a"] = d["b"];
@@ -239,9 +310,8 @@ TEST_F(TamEsitlemeTest, FailingRepliesEndAsTheyShould) {
         EXPECT_EQ(duyurular, d.duyuru);
         EXPECT_EQ(degisimler.size(), d.sonuc ? 1u : 0u);
         EXPECT_FALSE(AppEsitlemeServis::isCalisiyor());
+        d.sonraDa();
     }
-    // The changed-but-gone link was updated before the run failed.
-    EXPECT_EQ(test::bekle(vt().link().getirFromId(7000))->d, "Okul sitesi");
 }
 
 TEST_F(TamEsitlemeTest, Mode3WithAnUnreadableReplyKeepsTheRecords) {

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <cmath>
 #include <optional>
 
 namespace sifreyapici {
@@ -34,8 +35,9 @@ inline QString kaydir(const QString& acik, int ayinGunu, qint64 gunKaydirma) {
     return kod;
 }
 
-// The fields of a code issued at the given moment: UTC minute and hour, the
-// local calendar's day of the year.
+// The fields of a code issued at the given moment: UTC minute and hour, and the
+// day of the year counted from local midnight of 1 January of the UTC year (the
+// seconds since, in days, rounded up).
 inline Alanlar alanlar(const QDateTime& verilis, int miktar, int birim, int detay, qint64 kullaniciId) {
     const QDateTime utc = verilis.toUTC();
     Alanlar a;
@@ -44,7 +46,8 @@ inline Alanlar alanlar(const QDateTime& verilis, int miktar, int birim, int deta
     a.detay = detay;
     a.dakikaUtc = utc.time().minute();
     a.saatUtc = utc.time().hour();
-    a.yilinGunu = verilis.toLocalTime().date().dayOfYear();
+    const QDateTime yilBasi(QDate(utc.date().year(), 1, 1), QTime(0, 0), Qt::LocalTime);
+    a.yilinGunu = int(std::ceil(double(yilBasi.secsTo(utc)) / 86400.0));
     a.kullanici = QString::number(kullaniciId);
     return a;
 }

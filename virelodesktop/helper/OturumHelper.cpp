@@ -1,6 +1,7 @@
 #include "helper/OturumHelper.h"
 
 #include "Veritabani.h"
+#include "ayar/GenelAyar.h"
 #include "core/Gorev.h"
 #include "helper/TahtaYonetimHelper.h"
 #include "io/LogHelper.h"
@@ -20,6 +21,10 @@ QTimer*& _timer() {
 bool& _usbBasladi() {
     static bool b = false;
     return b;
+}
+QMetaObject::Connection& _veriBaglantisi() {
+    static QMetaObject::Connection c;
+    return c;
 }
 qint64 dakikaFarki(const SaatData& a, int saat, int dakika) { return 3600 * (a.a - saat) + 60 * (a.b - dakika); }
 }  // namespace
@@ -70,6 +75,12 @@ QCoro::Task<> OturumHelper::uygunEkranaGit() {
                 _usbBasladi() = true;
                 if (usbIzlemeyiBaslat) usbIzlemeyiBaslat();
             }
+            // Whatever screen shows (the unlocked window too), a sync's changes reach
+            // the session's records and the schedule that the tick and the key check read.
+            if (!_veriBaglantisi())
+                _veriBaglantisi() = QObject::connect(&GenelAyar::inst().olaylar(), &GenelAyarOlaylar::veriDegisti, [](bool) {
+                    gorev::baslat(initOkulAyarData(), QStringLiteral("OturumHelper->initOkulAyarData"));
+                });
             co_await initOkulAyarData();
             Navigasyon::inst().tumunuDegistir(AnaController::ekran());
             co_return;
@@ -78,7 +89,19 @@ QCoro::Task<> OturumHelper::uygunEkranaGit() {
     Navigasyon::inst().tumunuDegistir(KurulumController::ekran());
 }
 
+QCoro::Task<> OturumHelper::oturumKayitlariniYenile() {
+    if (!oturumGecerli) co_return;
+    try {
+        Veritabani& vt = Veritabani::inst();
+        if (auto tahta = co_await vt.tahta().getirFromId(tahtaEntity().id)) tahtaEntity() = *tahta;
+        if (auto okul = co_await vt.okul().getirFromId(tahtaEntity().d)) okulEntity() = *okul;
+    } catch (const std::exception& e) {
+        LogHelper::inst().ekle(QString::fromUtf8(e.what()), QStringLiteral("OturumHelper->oturumKayitlariniYenile"));
+    }
+}
+
 QCoro::Task<> OturumHelper::initOkulAyarData() {
+    co_await oturumKayitlariniYenile();
     try {
         okulAyarData = okulEntity().getOkulAyarData();
     } catch (const std::exception& e) {
@@ -154,5 +177,7 @@ void OturumHelper::testIcinSifirla() {
     delete _timer();
     _timer() = nullptr;
     _usbBasladi() = false;
+    QObject::disconnect(_veriBaglantisi());
+    _veriBaglantisi() = {};
     usbIzlemeyiBaslat = nullptr;
 }

@@ -23,7 +23,12 @@ public:
     static inline std::optional<OkulAyarData> okulAyarData;
 
     static QCoro::Task<> uygunEkranaGit();
+    // Reads the current school and board again from the store (a sync may have
+    // changed them), then the school's schedule.
     static QCoro::Task<> initOkulAyarData();
+    // The current school and board as the store holds them now; a record that
+    // the store no longer holds leaves the current one as it is.
+    static QCoro::Task<> oturumKayitlariniYenile();
     static void _initTimerOtomatikIslem();
     static bool otomatikIslemTimerVar();
 

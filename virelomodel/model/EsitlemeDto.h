@@ -4,7 +4,8 @@
 
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/ListeKiyaslama.h"
@@ -31,10 +32,26 @@ struct TabloEsitlemeDto {
 
     // The three lists to apply against the local rows: matched by id, updates
     // take the local store key; deletions are every local row whose id is not in "b".
+    // The lists come out as ListeKiyaslama makes them (updates in local order, the
+    // first changed record of an id), but through an index by id: a large school's
+    // tables hold thousands of rows, and a pairwise match of them costs seconds.
     ListeKiyaslama<T> kiyasla(const std::vector<Ptr>& yereller) const {
-        ListeKiyaslama<T> k(yereller, a);
-        const std::set<qint64> mevcut(b.begin(), b.end());
-        k.silinecekler.clear();
+        ListeKiyaslama<T> k({}, {});
+        std::unordered_map<qint64, const Ptr*> alinanlar;
+        alinanlar.reserve(a.size());
+        for (const Ptr& y : a) alinanlar.try_emplace(y->id, &y);
+        std::unordered_set<qint64> yerelIdler;
+        yerelIdler.reserve(yereller.size());
+        for (const Ptr& x : yereller) {
+            yerelIdler.insert(x->id);
+            auto it = alinanlar.find(x->id);
+            if (it == alinanlar.end()) continue;
+            (*it->second)->hivKey = x->hivKey;
+            k.guncellenecekler.push_back(*it->second);
+        }
+        for (const Ptr& y : a)
+            if (!yerelIdler.count(y->id)) k.eklenecekler.push_back(y);
+        const std::unordered_set<qint64> mevcut(b.begin(), b.end());
         for (const Ptr& y : yereller)
             if (!mevcut.count(y->id)) k.silinecekler.push_back(y);
         return k;

@@ -289,6 +289,14 @@ QCoro::Task<> KutuHam::put(KutuAnahtar k, KutuDeger deger) {
     co_return;
 }
 
+QCoro::Task<> KutuHam::putHepsi(std::vector<std::pair<KutuAnahtar, KutuDeger>> girisler) {
+    std::vector<Yazim> y;
+    y.reserve(girisler.size());
+    for (auto& [k, d] : girisler) y.push_back(Yazim{k, std::move(d)});
+    _yaz(std::move(y));
+    co_return;
+}
+
 QCoro::Task<> KutuHam::sil(KutuAnahtar k) {
     _acikMi();
     if (_girisler.count(k)) _yaz({Yazim{std::move(k), std::nullopt}});

@@ -38,6 +38,8 @@ public:
     // The automatic key plus one; 0 for the first record of an empty box.
     QCoro::Task<quint32> add(KutuDeger deger);
     QCoro::Task<> put(KutuAnahtar k, KutuDeger deger);
+    // One buffer, one append and one compaction check for all of them.
+    QCoro::Task<> putHepsi(std::vector<std::pair<KutuAnahtar, KutuDeger>> girisler);
     // Writes a deletion frame only when the key is present.
     QCoro::Task<> sil(KutuAnahtar k);
     // Returns the number of entries removed.

@@ -124,13 +124,15 @@ public:
         for (auto& [anahtar, kayit] : box().girisler())
             anahtarlar.try_emplace(getPrimaryKey(*kayit),
                                    anahtar.isSayi() ? std::optional<qint64>(anahtar.sayi()) : std::nullopt);
+        std::vector<std::pair<KutuAnahtar, KutuDeger>> yazimlar;
         for (auto& k : liste) {
             auto it = anahtarlar.find(getPrimaryKey(*k));
             if (it == anahtarlar.end()) continue;
             k->hivKey = it->second;
             if (!k->hivKey) _anahtarYok();
-            co_await box().put(KutuAnahtar(*k->hivKey), k);
+            yazimlar.emplace_back(KutuAnahtar(*k->hivKey), KutuDeger(std::shared_ptr<KutuKaydi>(k)));
         }
+        co_await box().ham()->putHepsi(std::move(yazimlar));
     }
     QCoro::Task<> silEsitlemeToplu(std::vector<Ptr> liste) {
         for (auto& k : liste) co_await k->sil();

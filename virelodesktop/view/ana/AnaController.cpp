@@ -19,6 +19,10 @@
 AnaController::AnaController(QObject* parent) : QObject(parent) {
     _saat.setInterval(saatAraligiMs);
     connect(&_saat, &QTimer::timeout, this, &AnaController::saatTick);
+    // A redraw (a language change among them) gives the senders and ages the new words and digits.
+    connect(&Gorunum::inst(), &Gorunum::degisti, this, [this] {
+        _metinleriYenile(true);
+    });
 }
 
 AnaController::~AnaController() { onClose(); }
@@ -37,9 +41,17 @@ void AnaController::onReady() {
     _saat.start();
     if (!_veriBaglanti)
         _veriBaglanti = connect(&GenelAyar::inst().olaylar(), &GenelAyarOlaylar::veriDegisti, this, [this](bool) {
-            gorev::baslat(yuklendi(), QStringLiteral("AnaController->yuklendi"));
-            gorev::baslat(OturumHelper::initOkulAyarData(), QStringLiteral("OturumHelper->initOkulAyarData"));
+            gorev::baslat(_veriDegisti(), QStringLiteral("AnaController->veriDegisti"));
         });
+}
+
+QCoro::Task<> AnaController::_veriDegisti() {
+    QPointer<AnaController> ben(this);
+    // The board's name and school id come from the session's records: read them again first.
+    co_await OturumHelper::oturumKayitlariniYenile();
+    if (!ben || _kapali) co_return;
+    gorev::baslat(yuklendi(), QStringLiteral("AnaController->yuklendi"));
+    gorev::baslat(OturumHelper::initOkulAyarData(), QStringLiteral("OturumHelper->initOkulAyarData"));
 }
 
 void AnaController::onClose() {
@@ -74,6 +86,7 @@ QCoro::Task<> AnaController::yuklendi() {
     _linkler = std::move(linkler);
     emit linklerDegisti(true);
     _mesajlar = std::move(mesajlar);
+    _metinleriYenile(true);
     emit mesajlarDegisti(true);
     emit yuklemeBitti();
 }
@@ -81,6 +94,19 @@ QCoro::Task<> AnaController::yuklendi() {
 void AnaController::saatTick() {
     _saatMetni = ZamanHelper::getTarihUzunFromTimeSpan(ZamanHelper::getTimeStamp());
     emit saatDegisti();
+    _metinleriYenile();
+}
+
+void AnaController::_metinleriYenile(bool herZaman) {
+    QVariantList l;
+    for (const auto& m : _mesajlar) {
+        const QString ad = _gonderenAdi(*m);
+        l << QVariantMap{{QStringLiteral("gonderen"), (ad.isEmpty() ? DilGenel::inst().okul : ad).toUpper()},
+                         {QStringLiteral("yas"), ZamanHelper::getKalanGecenSure(m->zaman, 2)}};
+    }
+    if (!herZaman && l == _metinler) return;
+    _metinler = std::move(l);
+    emit mesajMetinleriDegisti();
 }
 
 void AnaController::saffaflikDegistir(bool deger) {
@@ -115,13 +141,8 @@ QVariantList AnaController::linkModeli() const {
 
 QVariantList AnaController::mesajModeli() const {
     QVariantList l;
-    for (const auto& m : _mesajlar) {
-        const QString ad = _gonderenAdi(*m);
-        l << QVariantMap{{QStringLiteral("gonderen"), (ad.isEmpty() ? DilGenel::inst().okul : ad).toUpper()},
-                         {QStringLiteral("yas"), ZamanHelper::getKalanGecenSure(m->zaman, 2)},
-                         {QStringLiteral("govde"), m->e},
-                         {QStringLiteral("zengin"), MesajIcerik::isZengin(m->e)}};
-    }
+    for (const auto& m : _mesajlar)
+        l << QVariantMap{{QStringLiteral("govde"), m->e}, {QStringLiteral("zengin"), MesajIcerik::isZengin(m->e)}};
     return l;
 }
 

@@ -21,8 +21,11 @@ class AnaController : public QObject {
     Q_PROPERTY(QString saatMetni READ saatMetni NOTIFY saatDegisti)
     // {baslik, adres, ikon} per link.
     Q_PROPERTY(QVariantList linkler READ linkModeli NOTIFY linklerDegisti)
-    // {gonderen, yas, govde} per message, newest first.
+    // {govde, zengin} per message, newest first.
     Q_PROPERTY(QVariantList mesajlar READ mesajModeli NOTIFY mesajlarDegisti)
+    // {gonderen, yas} per message, in the same order: they follow the clock and
+    // the language without rebuilding the carousel's pages.
+    Q_PROPERTY(QVariantList mesajMetinleri READ mesajMetinleri NOTIFY mesajMetinleriDegisti)
     Q_PROPERTY(QUrl solMenuKaynak READ solMenuKaynak CONSTANT)
 public:
     static constexpr int enFazlaMesaj = 20;
@@ -50,6 +53,7 @@ public:
     QString saatMetni() const { return _saatMetni; }
     QVariantList linkModeli() const;
     QVariantList mesajModeli() const;
+    QVariantList mesajMetinleri() const { return _metinler; }
     QUrl solMenuKaynak() const;
 
     const std::vector<std::shared_ptr<MesajEntity>>& mesajlarListesi() const { return _mesajlar; }
@@ -62,12 +66,17 @@ signals:
     void baslikDegisti(bool);
     void linklerDegisti(bool);
     void mesajlarDegisti(bool);
+    void mesajMetinleriDegisti();
     void saatDegisti();
     // The carousel goes back to its first page after a reload.
     void yuklemeBitti();
 
 private:
     QString _gonderenAdi(const MesajEntity& m) const;
+    // Senders and ages afresh; the clock tells the views only when a text changed,
+    // a load and a redraw always.
+    void _metinleriYenile(bool herZaman = false);
+    QCoro::Task<> _veriDegisti();
 
     bool _saydam = false;
     bool _kapali = false;
@@ -76,6 +85,7 @@ private:
     std::vector<std::shared_ptr<OkulKullaniciEntity>> _kullanicilar;
     QTimer _saat;
     QString _saatMetni;
+    QVariantList _metinler;
     QMetaObject::Connection _veriBaglanti;
     quint64 _yuklemeNo = 0;
 };

@@ -116,7 +116,6 @@ Item {
                         color: Gorunum.koyu ? "#1E1E1E" : "white"
                         border.color: Gorunum.koyu ? "#33FFFFFF" : "#1F000000"
                     }
-                    visible: linkListesi.count > 0
                     ListView {
                         id: linkListesi
                         objectName: "linkListesi"

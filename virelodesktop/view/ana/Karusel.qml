@@ -33,6 +33,7 @@ Item {
             width: gorunum.width
             height: gorunum.height
             mesaj: modelData
+            metin: kok.controller && index < kok.controller.mesajMetinleri.length ? kok.controller.mesajMetinleri[index] : null
             onTiklandi: kok.controller.mesajAc(index)
         }
 

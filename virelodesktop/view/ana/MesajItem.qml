@@ -8,6 +8,8 @@ import Virelo.Arayuz
 Item {
     id: kok
     property var mesaj
+    // {gonderen, yas}: follows the clock and the language.
+    property var metin
     signal tiklandi()
 
     Pane {
@@ -28,19 +30,19 @@ Item {
                 Label {
                     objectName: "gonderen"
                     Layout.fillWidth: true
-                    text: kok.mesaj ? kok.mesaj.gonderen : ""
+                    text: kok.metin ? kok.metin.gonderen : ""
                     font.pixelSize: 22 * Gorunum.olcek
                     font.weight: 500
-                    color: Material.secondaryTextColor
+                    color: Material.accent
                     elide: Text.ElideRight
                     horizontalAlignment: Text.AlignLeft
                 }
                 Label {
                     objectName: "yas"
-                    text: kok.mesaj ? Gorunum.toStringDil(kok.mesaj.yas) : ""
+                    text: kok.metin ? Gorunum.toStringDil(kok.metin.yas) : ""
                     font.pixelSize: 22 * Gorunum.olcek
                     font.weight: 500
-                    color: Material.secondaryTextColor
+                    color: Material.accent
                 }
             }
             Rectangle { Layout.fillWidth: true; height: 1; color: Material.dividerColor }

@@ -1,5 +1,6 @@
 #include "io/sifre/SifreData.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include "ayar/KurulumAyar.h"
@@ -72,5 +73,11 @@ qint64 SifreData::gecenDakika(qint64 simdiMs) const {
 bool SifreData::zamanindaMi(qint64 simdiMs) const {
     const qint64 dakika = gecenDakika(simdiMs);
     if (dakika < 0 || dakika > gecerlilikDakika) return false;
-    return ZamanHelper::getYilinKacinciGunu(QDateTime::fromMSecsSinceEpoch(simdiMs)) == yilinGunu;
+    return yilGunuUtcYilinda(simdiMs) == yilinGunu;
+}
+
+qint64 SifreData::yilGunuUtcYilinda(qint64 simdiMs) {
+    const QDateTime simdi = QDateTime::fromMSecsSinceEpoch(simdiMs, Qt::UTC);
+    const QDateTime yilBasi(QDate(simdi.date().year(), 1, 1), QTime(0, 0), Qt::LocalTime);
+    return static_cast<qint64>(std::ceil(static_cast<double>(yilBasi.secsTo(simdi)) / 86400.0));
 }

@@ -39,4 +39,8 @@ struct SifreData {
     qint64 gecenDakika(qint64 simdiMs) const;
     // Within ten minutes of its issue and of today's day of the year.
     bool zamanindaMi(qint64 simdiMs) const;
+    // The day of the year as the issuer counts it: the seconds from local
+    // midnight of 1 January of the present UTC year up to now, in days, rounded
+    // up. Around New Year the UTC year is not the local one.
+    static qint64 yilGunuUtcYilinda(qint64 simdiMs);
 };
