@@ -8,7 +8,6 @@
 #include <QGlyphRun>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QPointer>
 #include <QTextLayout>
 
 #include "ayar/dil/DilAyarController.h"
@@ -124,10 +123,14 @@ TEST_F(DilAyarEkraniTest, SearchBarFiltersAndItsBackArrowLeavesTheScreen) {
     EXPECT_EQ(controller->satirlar(), QStringList{"Türkçe"});
     resimKaydet("dil-arama");
 
-    QPointer<DilAyarController> izle(controller);
+    // What happens, in order: the list's refills and the screen leaving.
+    QStringList olaylar;
+    QObject::connect(controller, &DilAyarController::dilListeDegisti, controller,
+                     [&, c = controller] { olaylar << QString("liste %1").arg(c->dilListe().size()); });
+    QObject::connect(&Navigasyon::inst(), &Navigasyon::geriAlindi, controller, [&] { olaylar << "geri"; });
     dokun(bul("aramaGeri"));
     EXPECT_EQ(Navigasyon::inst().ustTur(), "alt") << "back from search leaves the screen";
-    if (izle) EXPECT_EQ(izle->dilListe().size(), 70u) << "after showing every entry again";
+    EXPECT_EQ(olaylar, (QStringList{"liste 70", "geri"})) << "every entry shown again, then the screen left";
     EXPECT_TRUE(uyarilar().isEmpty()) << uyarilar().toStdString();
 }
 
