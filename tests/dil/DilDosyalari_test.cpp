@@ -127,6 +127,34 @@ TEST(DilDosyalariTest, TurkishAndEnglishLoadCompletelyAndDiffer) {
     EXPECT_EQ(DilGenel::inst().tamam, "OK");
 }
 
+// A platform locale loads the texts of the table entry that the language tile
+// shows for it, also when it names no script or a country of its own.
+TEST(DilDosyalariTest, PlatformLocalesLoadTheFileOfTheEntryTheTileShows) {
+    std::vector<DilEtiketi> localeler{{"zh", {}, "CN"}, {"zh", {}, "TW"}, {"zh", {}, "HK"}, {"sr", {}, "RS"},
+                                      {"sr", "Latn", "RS"}, {"pt", {}, "BR"}, {"fr", {}, "BE"}, {"en", {}, "US"}};
+    for (const DilData* d : dilDataListe()) {
+        localeler.push_back(DilEtiketi{d->languageCode, {}, {}});
+        localeler.push_back(DilEtiketi{d->languageCode, d->scriptCode.value_or(QString()), d->countryCode.value_or(QString())});
+    }
+    for (const DilEtiketi& l : localeler) {
+        const DilData* d = getDilData(l);
+        ASSERT_NE(d, nullptr) << l.etiket().toStdString();
+        for (const Klasor& k : klasorler()) {
+            QString hata;
+            const QJsonObject beklenen = oku(k.yol + dilDosyaAdi(*d) + ".json", &hata);
+            ASSERT_TRUE(hata.isEmpty());
+            DilBase& depo = k.yol.contains("_standart") ? static_cast<DilBase&>(DilGenel::inst()) : Dil::inst();
+            ASSERT_TRUE(test::bekle(depo.diliYukleFromLocale(l)));
+            for (const QString& a : k.anahtarlar) {
+                const QString metin = &depo == &Dil::inst() ? Dil::inst().metin(a) : DilGenel::inst().metin(a);
+                ASSERT_EQ(metin, beklenen.value(a).toString())
+                    << l.etiket().toStdString() << " shows " << d->ad.toStdString() << " but loads other texts ("
+                    << k.yol.toStdString() << a.toStdString() << ")";
+            }
+        }
+    }
+}
+
 // A language folder of fixtures, with the resource root pointed at it.
 class DilYedekTest : public ::testing::Test {
 protected:
