@@ -134,8 +134,9 @@ Item {
                             fillMode: Image.PreserveAspectFit
                             smooth: false
                             cache: false
+                            // The code fills the square under the cover; the white card around it is its quiet zone.
                             source: kok.controller && kok.controller.qrMetni !== ""
-                                    ? "image://qr/" + encodeURIComponent(kok.controller.qrMetni) : ""
+                                    ? "image://qr/" + encodeURIComponent(kok.controller.qrMetni) + "?bosluk=0" : ""
                         }
                         Rectangle {
                             objectName: "qrOrtusu"
