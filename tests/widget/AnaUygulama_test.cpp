@@ -197,6 +197,8 @@ TEST_F(AnaUygulamaTest, PopupsFollowTheTextDirection) {
         QMetaObject::invokeMethod(liste, "open");
         ASSERT_TRUE(test::bekleKi([&] { return liste->property("opened").toBool(); }));
         EXPECT_EQ(kutu->property("mirrored").toBool(), rtl) << "the picker itself";
+        // Its text keeps to the leading side, the arrow's room to the trailing one.
+        EXPECT_EQ(kutu->property("leftPadding").toDouble() > kutu->property("rightPadding").toDouble(), rtl);
         EXPECT_EQ(liste->property("mirrored").toBool(), rtl) << "its amount list";
         // The rows of the list, not only the list's frame.
         auto* satirlar = liste->property("contentItem").value<QQuickItem*>();
