@@ -6,12 +6,17 @@ Dil& Dil::inst() {
 }
 
 void Dil::setDilFromJson(const QJsonObject& json) {
-    // Each text is set as it is read: a bad value stops the pass with the earlier keys already set.
-#define DIL_OKU(ad) ad = metinAl(json, #ad);
+    // Every value is checked before any text is replaced: a bad one leaves the table as it was.
+#define DIL_OKU(ad) const QString yeni_##ad = metinAl(json, #ad);
 #define DIL_DENETLE(ad) metinAl(json, #ad);
+#define DIL_YAZ(ad) ad = yeni_##ad;
+#define DIL_YOK(ad)
     DIL_ANAHTARLARI(DIL_OKU, DIL_DENETLE)
+    DIL_ANAHTARLARI(DIL_YAZ, DIL_YOK)
 #undef DIL_OKU
 #undef DIL_DENETLE
+#undef DIL_YAZ
+#undef DIL_YOK
 }
 
 QString Dil::metin(const QString& anahtar) const {

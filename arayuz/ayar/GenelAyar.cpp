@@ -1,9 +1,13 @@
 #include "ayar/GenelAyar.h"
 
 #include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPalette>
 #include <QSet>
 #include <QTextBoundaryFinder>
+#include <QTranslator>
+#include <memory>
 #include <stdexcept>
 
 #include "ayar/SistemHelper.h"
@@ -40,6 +44,22 @@ std::optional<QString> sayiSistemiHedefi(qint64 tip) {
         case 4: return QStringLiteral("ta");
         default: return std::nullopt;
     }
+}
+
+// The toolkit's own words (a text field's menu, its dialogs) and its number and date
+// formats follow the interface language; its translations are the system's, where it
+// has them, and English otherwise.
+void aracKitiDiliniAyarla(const std::optional<DilEtiketi>& l) {
+    const QLocale locale(l ? l->etiket() : QStringLiteral("en"));
+    QLocale::setDefault(locale);
+    if (!QCoreApplication::instance()) return;
+    static std::unique_ptr<QTranslator> kurulu;
+    auto yeni = std::make_unique<QTranslator>();
+    const bool var = yeni->load(locale, QStringLiteral("qt"), QStringLiteral("_"),
+                                QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    if (kurulu) QCoreApplication::removeTranslator(kurulu.get());
+    kurulu.reset();
+    if (var && QCoreApplication::installTranslator(yeni.get())) kurulu = std::move(yeni);
 }
 
 DilEtiketi normallestir(DilEtiketi e) {
@@ -200,6 +220,7 @@ QString GenelAyar::rakamlariDileGoreCevir(const std::optional<QString>& kod, con
 QCoro::Task<> GenelAyar::dilCevirileriniYukle(std::optional<DilEtiketi> yeniLocale, bool isArayuzuYenidenCiz) {
     co_await DilGenel::inst().diliYukleFromLocale(yeniLocale);
     if (dil) co_await dil->diliYukleFromLocale(yeniLocale);
+    aracKitiDiliniAyarla(yeniLocale);
     if (isArayuzuYenidenCiz) gorev::baslat(arayuzuYenidenCiz(), QStringLiteral("GenelAyar->arayuzuYenidenCiz"));
 }
 

@@ -121,7 +121,9 @@ TEST_F(DilAyarTest, ChoosingStoresReloadsRedrawsAndNotifiesInTheOldLanguage) {
 
     c.setDil(dil("tr"));
     EXPECT_EQ(c.dilData(), dil("tr"));
-    EXPECT_EQ(BildirimKatmani::inst().mesaj(), "Success") << "built before the new texts load";
+    // The whole notice is built before the new texts load: title and message alike.
+    EXPECT_EQ(BildirimKatmani::inst().baslik(), "Success");
+    EXPECT_EQ(BildirimKatmani::inst().mesaj(), "Success");
     ASSERT_TRUE(test::bekleKi([] { return DilGenel::inst().dil == "Dil"; }));
     ASSERT_TRUE(test::bekleKi([&] { return ciz.count() == 1; }));
     ASSERT_EQ(kayitlar().size(), 1u);
@@ -131,6 +133,7 @@ TEST_F(DilAyarTest, ChoosingStoresReloadsRedrawsAndNotifiesInTheOldLanguage) {
 
     BildirimKatmani::inst().hepsiniKapat();
     c.setDil(dil("zh", "Hant"));
+    EXPECT_EQ(BildirimKatmani::inst().baslik(), "Başarılı");
     EXPECT_EQ(BildirimKatmani::inst().mesaj(), "Başarılı");
     ASSERT_TRUE(test::bekleKi([&] { return ciz.count() == 2; }));
     ASSERT_EQ(kayitlar().size(), 1u) << "one record, its codes replaced";

@@ -8,7 +8,7 @@
 #include <QGlyphRun>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QPointer>
+#include <QLocale>
 #include <QTextLayout>
 
 #include "ayar/dil/DilAyarController.h"
@@ -111,6 +111,55 @@ TEST_F(DilAyarEkraniTest, ATapChangesTheLanguageAndTheTickMovesWithTheRedraw) {
     EXPECT_TRUE(uyarilar().isEmpty()) << uyarilar().toStdString();
 }
 
+// The toolkit's own words and formats follow the chosen language: the search
+// field's menu speaks it, and it stays left to right when the direction is fixed so.
+TEST_F(DilAyarEkraniTest, TheToolkitFollowsTheChosenLanguage) {
+    struct Durum {
+        int satir;
+        int metinYonu;  // setting 1
+        QLocale::Language dil;
+        QStringList menu;
+        bool aynali;
+    };
+    const std::vector<Durum> durumlar{
+        {2, 0, QLocale::Arabic, {"قصّ", "ألصق", "حدّد الكلّ"}, true},
+        {11, 0, QLocale::German, {"Ausschneiden", "Einfügen", "Alles auswählen"}, false},
+        {2, 1, QLocale::Arabic, {"قصّ", "ألصق", "حدّد الكلّ"}, false},
+        {13, 0, QLocale::English, {"Cut", "Paste", "Select All"}, false},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(dilDataListe()[size_t(d.satir)]->ad.toStdString() + " direction " + std::to_string(d.metinYonu));
+        ayar().setMetinYonu(d.metinYonu);
+        dokun(satir(d.satir));
+        ASSERT_TRUE(test::bekleKi([&] { return genel().getKullanimdakiDilData() == dilDataListe()[size_t(d.satir)]; }));
+        test::olaylariIsle(300);
+        EXPECT_EQ(QLocale().language(), d.dil);
+
+        dokun(bul("araDugme"));
+        ASSERT_TRUE(test::bekleKi([&] { return controller->isArama(); }));
+        QObject* menu = pencere->findChild<QObject*>("aramaSecimMenusu");
+        ASSERT_NE(menu, nullptr);
+        QMetaObject::invokeMethod(menu, "open");
+        ASSERT_TRUE(test::bekleKi([&] { return menu->property("opened").toBool(); }));
+        QStringList metinler;
+        for (int i = 0; i < menu->property("count").toInt(); ++i) {
+            QObject* oge = nullptr;
+            QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, reinterpret_cast<QQuickItem*&>(oge)),
+                                      Q_ARG(int, i));
+            ASSERT_NE(oge, nullptr);
+            metinler << oge->property("text").toString();
+        }
+        EXPECT_EQ(metinler, d.menu);
+        EXPECT_EQ(menu->property("mirrored").toBool(), d.aynali);
+        resimKaydet(QStringLiteral("dil-arama-menusu-%1-%2").arg(QLocale().name()).arg(d.metinYonu));
+        QMetaObject::invokeMethod(menu, "close");
+        ASSERT_TRUE(test::bekleKi([&] { return !menu->property("visible").toBool(); }));
+        controller->setIsArama(false);
+        test::olaylariIsle(200);
+    }
+    EXPECT_TRUE(uyarilar().isEmpty()) << uyarilar().toStdString();
+}
+
 TEST_F(DilAyarEkraniTest, SearchBarFiltersAndItsBackArrowLeavesTheScreen) {
     dokun(bul("araDugme"));
     ASSERT_TRUE(test::bekleKi([&] { return controller->isArama(); }));
@@ -124,10 +173,14 @@ TEST_F(DilAyarEkraniTest, SearchBarFiltersAndItsBackArrowLeavesTheScreen) {
     EXPECT_EQ(controller->satirlar(), QStringList{"Türkçe"});
     resimKaydet("dil-arama");
 
-    QPointer<DilAyarController> izle(controller);
+    // What happens, in order: the list's refills and the screen leaving.
+    QStringList olaylar;
+    QObject::connect(controller, &DilAyarController::dilListeDegisti, controller,
+                     [&, c = controller] { olaylar << QString("liste %1").arg(c->dilListe().size()); });
+    QObject::connect(&Navigasyon::inst(), &Navigasyon::geriAlindi, controller, [&] { olaylar << "geri"; });
     dokun(bul("aramaGeri"));
     EXPECT_EQ(Navigasyon::inst().ustTur(), "alt") << "back from search leaves the screen";
-    if (izle) EXPECT_EQ(izle->dilListe().size(), 70u) << "after showing every entry again";
+    EXPECT_EQ(olaylar, (QStringList{"liste 70", "geri"})) << "every entry shown again, then the screen left";
     EXPECT_TRUE(uyarilar().isEmpty()) << uyarilar().toStdString();
 }
 

@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSet>
+#include <functional>
 
 #include "Dil.h"
 #include "ayar/dil/DilData.h"
@@ -126,6 +127,34 @@ TEST(DilDosyalariTest, TurkishAndEnglishLoadCompletelyAndDiffer) {
     EXPECT_EQ(DilGenel::inst().tamam, "OK");
 }
 
+// A platform locale loads the texts of the table entry that the language tile
+// shows for it, also when it names no script or a country of its own.
+TEST(DilDosyalariTest, PlatformLocalesLoadTheFileOfTheEntryTheTileShows) {
+    std::vector<DilEtiketi> localeler{{"zh", {}, "CN"}, {"zh", {}, "TW"}, {"zh", {}, "HK"}, {"sr", {}, "RS"},
+                                      {"sr", "Latn", "RS"}, {"pt", {}, "BR"}, {"fr", {}, "BE"}, {"en", {}, "US"}};
+    for (const DilData* d : dilDataListe()) {
+        localeler.push_back(DilEtiketi{d->languageCode, {}, {}});
+        localeler.push_back(DilEtiketi{d->languageCode, d->scriptCode.value_or(QString()), d->countryCode.value_or(QString())});
+    }
+    for (const DilEtiketi& l : localeler) {
+        const DilData* d = getDilData(l);
+        ASSERT_NE(d, nullptr) << l.etiket().toStdString();
+        for (const Klasor& k : klasorler()) {
+            QString hata;
+            const QJsonObject beklenen = oku(k.yol + dilDosyaAdi(*d) + ".json", &hata);
+            ASSERT_TRUE(hata.isEmpty());
+            DilBase& depo = k.yol.contains("_standart") ? static_cast<DilBase&>(DilGenel::inst()) : Dil::inst();
+            ASSERT_TRUE(test::bekle(depo.diliYukleFromLocale(l)));
+            for (const QString& a : k.anahtarlar) {
+                const QString metin = &depo == &Dil::inst() ? Dil::inst().metin(a) : DilGenel::inst().metin(a);
+                ASSERT_EQ(metin, beklenen.value(a).toString())
+                    << l.etiket().toStdString() << " shows " << d->ad.toStdString() << " but loads other texts ("
+                    << k.yol.toStdString() << a.toStdString() << ")";
+            }
+        }
+    }
+}
+
 // A language folder of fixtures, with the resource root pointed at it.
 class DilYedekTest : public ::testing::Test {
 protected:
@@ -202,17 +231,40 @@ TEST_F(DilYedekTest, MissingAndNullKeysShowUndefinedAndASecondLanguageReplacesAl
     }
 }
 
-TEST_F(DilYedekTest, AFailingPassKeepsWhatItSetBeforeTheBadKey) {
-    yaz("fr", tam("fr:"));
-    ASSERT_TRUE(test::bekle(Dil::inst().diliYukleFromLocale(DilEtiketi{"fr", {}, {}})));
-    QJsonObject o = QJsonDocument::fromJson(tam("it:")).object();
-    o.insert("klasor", 1);
-    yaz("it", QJsonDocument(o).toJson());
-    QFile::remove(kok.path() + "/dil/en.json");
-    EXPECT_FALSE(test::bekle(Dil::inst().diliYukleFromLocale(DilEtiketi{"it", {}, {}})));
-    EXPECT_EQ(Dil::inst().akilliTahtaAdi, "it:akilliTahtaAdi") << "read before the bad key";
-    EXPECT_EQ(Dil::inst().flashBellekAnahtari, "it:flashBellekAnahtari");
-    EXPECT_EQ(Dil::inst().akilliTahtayiOkulaBagla, "fr:akilliTahtayiOkulaBagla") << "after the bad key";
+// A bad value late in a file leaves every text of both stores in the language
+// before it: no screen shows half of one language and half of another.
+TEST_F(DilYedekTest, AFailingPassLeavesEveryTextAsItWas) {
+    struct Depo {
+        DilBase& depo;
+        QString klasor;
+        QStringList anahtarlar;
+        std::function<QString(const QString&)> metin;
+        QString bozukAnahtar;  // late in the reading order
+    };
+    const std::vector<Depo> depolar{
+        {Dil::inst(), "dil", Dil::anahtarlar(), [](const QString& a) { return Dil::inst().metin(a); }, "klasorSecUyari"},
+        {DilGenel::inst(), "_standart/dil", genelAnahtarlar(),
+         [](const QString& a) { return DilGenel::inst().metin(a); }, "biziTakipEdin"},
+    };
+    for (const Depo& d : depolar) {
+        QDir(kok.path()).mkpath(d.klasor);
+        auto dosya = [&](const QString& ad, const QString& on, const QString& bozuk) {
+            QJsonObject o;
+            for (const QString& a : d.anahtarlar) o.insert(a, on + a);
+            if (!bozuk.isEmpty()) o.insert(bozuk, 1);
+            QFile f(kok.path() + "/" + d.klasor + "/" + ad + ".json");
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QJsonDocument(o).toJson());
+        };
+        dosya("fr", "fr:", {});
+        ASSERT_TRUE(test::bekle(d.depo.diliYukleFromLocale(DilEtiketi{"fr", {}, {}}))) << d.klasor.toStdString();
+        ASSERT_TRUE(d.anahtarlar.indexOf(d.bozukAnahtar) > d.anahtarlar.size() / 2);
+        dosya("it", "it:", d.bozukAnahtar);
+        QFile::remove(kok.path() + "/" + d.klasor + "/en.json");
+        EXPECT_FALSE(test::bekle(d.depo.diliYukleFromLocale(DilEtiketi{"it", {}, {}}))) << d.klasor.toStdString();
+        for (const QString& a : d.anahtarlar)
+            EXPECT_EQ(d.metin(a), "fr:" + a) << d.klasor.toStdString() << " " << a.toStdString();
+    }
 }
 
 TEST(DilDataTest, BestEntryForALocale) {

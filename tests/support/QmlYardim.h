@@ -2,6 +2,8 @@
 // Helpers for tests that draw QML views: find an item by its objectName, and
 // collect the QML engine's warnings while a test runs.
 
+#include <QFont>
+#include <QMap>
 #include <QQuickItem>
 #include <QStringList>
 #include <QtGlobal>
@@ -40,5 +42,19 @@ private:
     }
     QtMessageHandler _onceki;
 };
+
+// The font pixel size of every visible, non-empty text under kok, by its text;
+// icon-font glyphs are left out, as the text scale does not touch icons.
+inline QMap<QString, int> metinBoyutlari(QQuickItem* kok) {
+    QMap<QString, int> boyutlar;
+    if (!kok || !kok->isVisible()) return boyutlar;
+    if (kok->inherits("QQuickText") || kok->inherits("QQuickTextEdit") || kok->inherits("QQuickTextInput")) {
+        const QFont f = kok->property("font").value<QFont>();
+        const QString metin = kok->property("text").toString().trimmed();
+        if (!metin.isEmpty() && !f.family().contains(QLatin1String("Icons"))) boyutlar.insert(metin, f.pixelSize());
+    }
+    for (QQuickItem* c : kok->childItems()) boyutlar.insert(metinBoyutlari(c));
+    return boyutlar;
+}
 
 }  // namespace test

@@ -51,7 +51,20 @@ TEST_F(UcaUcTest, UnpairedBoardShowsThePairingWindowWhoseQrCodeCarriesTheSentCod
     EXPECT_FALSE(durum().contains("_NET_WM_STATE_FULLSCREEN"));
     EXPECT_FALSE(durum().contains("_NET_WM_STATE_SKIP_TASKBAR"));
     test::olaylariIsle(1500);
-    ekranAl(QStringLiteral("kurulum"));
+    {
+        // The cover hides the whole code: the code, faded under it, fills 300 x 300.
+        const QImage img = ekranAl(QStringLiteral("kurulum"));
+        QRect soluk;
+        // Under the name field, inside the card's edge.
+        for (int y = g->y + 140; y < g->y + g->h - 8; ++y)
+            for (int x = g->x + g->w * 2 / 3; x < g->x + g->w - 8; ++x) {
+                const QColor c = img.pixelColor(x, y);
+                if (c.red() >= 200 && c.red() <= 235 && qAbs(c.red() - c.green()) < 4 && qAbs(c.red() - c.blue()) < 4)
+                    soluk |= QRect(x, y, 1, 1);
+            }
+        EXPECT_EQ(soluk.width(), 300);
+        EXPECT_EQ(soluk.height(), 300);
+    }
 
     // The name, then the cover.
     calistir(QStringLiteral("xdotool"), {"windowactivate", "--sync", pencere()});

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QImage>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -165,6 +167,65 @@ TEST_F(AnaUygulamaTest, CaptureFrameGivesPngBytes) {
     const auto bayt = test::bekle(AnaUygulama::inst().ekranAlintisiAl());
     ASSERT_TRUE(bayt.has_value());
     EXPECT_TRUE(bayt->startsWith("\x89PNG"));
+}
+
+// Drop-down lists, menus and tooltips lie in the window's overlay, outside the
+// screens; they follow the text direction all the same.
+TEST_F(AnaUygulamaTest, PopupsFollowTheTextDirection) {
+    Navigasyon::inst().tumunuDegistir(ekran("liste", new DemoController));
+    test::olaylariIsle(500);
+    auto* ekranOgesi = pencere->findChild<QObject*>("ekranYigini")->property("currentItem").value<QQuickItem*>();
+    ASSERT_NE(ekranOgesi, nullptr);
+    QQmlComponent ipucuTuru(motor);
+    ipucuTuru.setData("import QtQuick.Controls\nToolTip { text: \"Tip\"; delay: 0; timeout: -1 }", {});
+    std::unique_ptr<QObject> ipucu(ipucuTuru.createWithInitialProperties(
+        {{"parent", QVariant::fromValue<QObject*>(ekranOgesi)}}));
+    ASSERT_TRUE(ipucu) << ipucuTuru.errorString().toStdString();
+    QObject* menu = ekranOgesi->findChild<QObject*>("aramaSecimMenusu");
+    ASSERT_NE(menu, nullptr);
+
+    for (bool rtl : {false, true}) {
+        SCOPED_TRACE(rtl ? "right to left" : "left to right");
+        GorunumDurum g;
+        g.rtl = rtl;
+        Gorunum::inst().testIcinAyarla(g);
+        auto sure = test::baslat(Dialoglar::getSureDialog());
+        QQuickItem* kutu = test::ogeBul(pencere->contentItem(), "miktarKutusu");
+        ASSERT_NE(kutu, nullptr);
+        auto* liste = kutu->property("popup").value<QObject*>();
+        ASSERT_NE(liste, nullptr);
+        QMetaObject::invokeMethod(liste, "open");
+        ASSERT_TRUE(test::bekleKi([&] { return liste->property("opened").toBool(); }));
+        EXPECT_EQ(kutu->property("mirrored").toBool(), rtl) << "the picker itself";
+        // Its text keeps to the leading side, the arrow's room to the trailing one.
+        EXPECT_EQ(kutu->property("leftPadding").toDouble() > kutu->property("rightPadding").toDouble(), rtl);
+        EXPECT_EQ(liste->property("mirrored").toBool(), rtl) << "its amount list";
+        // The rows of the list, not only the list's frame.
+        auto* satirlar = liste->property("contentItem").value<QQuickItem*>();
+        ASSERT_NE(satirlar, nullptr);
+        QQuickItem* satir = nullptr;
+        QMetaObject::invokeMethod(satirlar, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, satir), Q_ARG(int, 0));
+        ASSERT_NE(satir, nullptr);
+        EXPECT_EQ(satir->property("mirrored").toBool(), rtl) << "a row of the amount list";
+        resim().save(QStringLiteral("%1/acilir-liste-%2.png").arg(QDir::tempPath(), rtl ? "rtl" : "ltr"));
+        QMetaObject::invokeMethod(liste, "close");
+        test::dialoglariKapat();
+        ASSERT_TRUE(test::bitir(sure));
+
+        QMetaObject::invokeMethod(menu, "open");
+        ASSERT_TRUE(test::bekleKi([&] { return menu->property("opened").toBool(); }));
+        EXPECT_EQ(menu->property("mirrored").toBool(), rtl) << "the search field's menu";
+        QMetaObject::invokeMethod(menu, "close");
+        ASSERT_TRUE(test::bekleKi([&] { return !menu->property("visible").toBool(); }));
+
+        ipucu->setProperty("visible", true);
+        ASSERT_TRUE(test::bekleKi([&] { return ipucu->property("opened").toBool(); }));
+        EXPECT_EQ(ipucu->property("mirrored").toBool(), rtl) << "a tooltip";
+        ipucu->setProperty("visible", false);
+        test::olaylariIsle(300);
+    }
+    Gorunum::inst().testIcinAyarla(std::nullopt);
+    EXPECT_TRUE(uyarilar().isEmpty()) << uyarilar().join("\n").toStdString();
 }
 
 }  // namespace

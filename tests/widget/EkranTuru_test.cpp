@@ -4,13 +4,18 @@
 #include <QImage>
 #include <QProcess>
 #include <QSet>
+#include <QTemporaryDir>
+#include <iostream>
 
 // The screenshot tour runs under Xvfb and writes every scene in every look.
 TEST(EkranTuruTest, WritesEveryImageAndNoneIsBlank) {
     const QString arac = VIRELO_BINARY_DIR "/tools/screenshot-tour/screenshot-tour";
     ASSERT_TRUE(QFile::exists(arac)) << "the tour is built with everything else";
-    const QString cikti = VIRELO_BINARY_DIR "/screenshot-tour";
-    QDir(cikti).removeRecursively();
+    // A folder of its own, so that two runs at once do not clear each other's pictures;
+    // kept when the test fails, for a look.
+    QTemporaryDir klasor(QDir::tempPath() + "/ekran-turu-XXXXXX");
+    ASSERT_TRUE(klasor.isValid());
+    const QString cikti = klasor.path();
 
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
@@ -30,5 +35,9 @@ TEST(EkranTuruTest, WritesEveryImageAndNoneIsBlank) {
         for (int y = 0; y < img.height(); y += 9)
             for (int x = 0; x < img.width(); x += 9) renkler.insert(img.pixel(x, y));
         EXPECT_GT(renkler.size(), 3) << r.toStdString() << " looks blank";
+    }
+    if (HasFailure()) {
+        klasor.setAutoRemove(false);
+        std::cerr << "pictures kept in " << cikti.toStdString() << "\n";
     }
 }

@@ -97,11 +97,11 @@ void DilAyarController::setDil(DilData* secilen) {
         GenelAyar::inst().ayarServis().setOgreticiSonKontrolUtc(0);
     }
 
-    // The notice speaks the language that was in use until now.
-    const QString basarili = DilGenel::inst().basarili;
+    // The whole notice, title and message, is built before the new texts load: the
+    // load can finish before it returns, and a notice made after it would mix two languages.
+    Bildirim::olumlu(DilGenel::inst().basarili);
     gorev::baslat(GenelAyar::inst().dilCevirileriniYukle(secilen->etiket()),
                   QStringLiteral("GenelAyar->dilCevirileriniYukle"));
-    Bildirim::olumlu(basarili);
 }
 
 void DilAyarController::satirSecildi(int sira) {

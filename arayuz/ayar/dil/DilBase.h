@@ -38,6 +38,6 @@ public:
     static QString kokKlasor();
 
 protected:
-    // requirement 3: missing or null gives "UNDEFINED", text is taken, anything else throws.
+    // Missing or null gives "UNDEFINED", text is taken, anything else throws.
     static QString metinAl(const QJsonObject& json, const char* anahtar);
 };

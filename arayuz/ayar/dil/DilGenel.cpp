@@ -6,10 +6,14 @@ DilGenel& DilGenel::inst() {
 }
 
 void DilGenel::setDilFromJson(const QJsonObject& json) {
-    // Each text replaces its field at once, so a failing key leaves the earlier ones set.
-#define DIL_GENEL_OKU(ad) ad = metinAl(json, #ad);
+    // Every text is read before any is replaced: a bad value leaves the store as it was,
+    // never half in one language and half in another.
+#define DIL_GENEL_OKU(ad) const QString yeni_##ad = metinAl(json, #ad);
+#define DIL_GENEL_YAZ(ad) ad = yeni_##ad;
     DIL_GENEL_ANAHTARLARI(DIL_GENEL_OKU)
+    DIL_GENEL_ANAHTARLARI(DIL_GENEL_YAZ)
 #undef DIL_GENEL_OKU
+#undef DIL_GENEL_YAZ
 }
 
 QString DilGenel::metin(const QString& anahtar) const {

@@ -263,7 +263,7 @@ Item {
                     id: tarihYazi
                     anchors.centerIn: parent
                     text: satir ? satir.metin : ""
-                    font.pixelSize: 11
+                    font.pixelSize: 11 * Gorunum.olcek
                 }
             }
         }
@@ -337,7 +337,7 @@ Item {
                             RowLayout {
                                 Layout.alignment: Qt.AlignRight
                                 spacing: 4
-                                Label { text: satirKok.satir ? satirKok.satir.saat : ""; font.pixelSize: 11 }
+                                Label { text: satirKok.satir ? satirKok.satir.saat : ""; font.pixelSize: 11 * Gorunum.olcek }
                                 Label {
                                     visible: satirKok.satir && satirKok.satir.okundu
                                     text: "\ue877"; font.family: "Material Icons"; font.pixelSize: 16; color: "#2196F3"
@@ -376,7 +376,7 @@ Item {
                 Label {
                     text: satirKok.satir ? satirKok.satir.metin : ""
                     color: "#2196F3"
-                    font.pixelSize: 16
+                    font.pixelSize: 16 * Gorunum.olcek
                     font.underline: true
                     textFormat: Text.PlainText
                     TapHandler { onTapped: kok.controller.satirTiklandi(satirKok.sira) }

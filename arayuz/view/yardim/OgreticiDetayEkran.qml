@@ -137,7 +137,7 @@ Rectangle {
                                 anchors.margins: 16
                                 text: sayfa.modelData.aciklama
                                 color: "black"
-                                font.pixelSize: 20
+                                font.pixelSize: 20 * Gorunum.olcek
                                 font.weight: Font.Medium
                                 wrapMode: Text.WordWrap
                                 horizontalAlignment: Text.AlignHCenter

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Virelo.Arayuz
 
 // A view with the new-message count over it; below 1 the view stands alone.
 Item {
@@ -25,7 +26,7 @@ Item {
         Material.elevation: 2
         readonly property real cap: Math.max(18, sayi.implicitWidth + 8)
         width: cap
-        height: 18
+        height: Math.max(18, sayi.implicitHeight + 4)
         // Inset 5 from the top-right corner of the view.
         x: kok.width - width + 5 + kayma.x * width
         y: -5 + kayma.y * height
@@ -40,7 +41,7 @@ Item {
             anchors.centerIn: parent
             text: String(kok.adet)
             color: "white"
-            font.pixelSize: 11
+            font.pixelSize: 11 * Gorunum.olcek
         }
         QtObject {
             id: kayma

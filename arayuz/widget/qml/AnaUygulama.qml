@@ -18,12 +18,14 @@ ApplicationWindow {
     Material.primary: Gorunum.birincilRenk
     Material.accent: Gorunum.koyu ? "#7FC4D8" : Gorunum.birincilRenk
     font.pixelSize: 14 * Gorunum.olcek
+    // On the window, not on a screen's item: drop-down lists, menus, drawers and tooltips
+    // lie in the window's overlay, outside the screens, and inherit it from here.
+    LayoutMirroring.enabled: Gorunum.rtl
+    LayoutMirroring.childrenInherit: true
 
     Item {
         id: kok
         anchors.fill: parent
-        LayoutMirroring.enabled: Gorunum.rtl
-        LayoutMirroring.childrenInherit: true
 
         Item {
             id: yakalamaCercevesi

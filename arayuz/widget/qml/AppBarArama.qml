@@ -107,9 +107,15 @@ Item {
                 Menu {
                     id: secimMenusu
                     objectName: "aramaSecimMenusu"
-                    MenuItem { text: qsTr("Cut"); enabled: alan.selectedText !== ""; onTriggered: { alan.cut(); durum.metin = alan.text } }
-                    MenuItem { text: qsTr("Paste"); enabled: alan.canPaste; onTriggered: { alan.paste(); durum.metin = alan.text } }
-                    MenuItem { text: qsTr("Select all"); onTriggered: alan.selectAll() }
+                    // The toolkit's own words for a text field's menu, in the interface language;
+                    // read again on every redraw, which follows a language change.
+                    function kitMetni(kaynak) {
+                        void Metin.genel
+                        return qsTranslate("QLineEdit", kaynak).replace(/\s*\(&.\)/, "").replace(/&(.)/g, "$1")
+                    }
+                    MenuItem { text: secimMenusu.kitMetni("Cu&t"); enabled: alan.selectedText !== ""; onTriggered: { alan.cut(); durum.metin = alan.text } }
+                    MenuItem { text: secimMenusu.kitMetni("&Paste"); enabled: alan.canPaste; onTriggered: { alan.paste(); durum.metin = alan.text } }
+                    MenuItem { text: secimMenusu.kitMetni("Select All"); onTriggered: alan.selectAll() }
                 }
             }
             ToolButton {

@@ -31,9 +31,12 @@ DialogCerceve {
             textRole: "ad"
             flat: true
             focusPolicy: Qt.StrongFocus
-            leftPadding: kok.istek && kok.istek.modern ? 12 : 10
+            // The text's side and the arrow's side swap in right-to-left.
+            readonly property real yaziBoslugu: kok.istek && kok.istek.modern ? 12 : 10
+            readonly property real okBoslugu: kok.istek && kok.istek.modern ? 40 : 12 + 28
+            leftPadding: mirrored ? okBoslugu : yaziBoslugu
             topPadding: kok.istek && kok.istek.modern ? 8 : 17
-            rightPadding: kok.istek && kok.istek.modern ? 40 : 12 + 28
+            rightPadding: mirrored ? yaziBoslugu : okBoslugu
             bottomPadding: kok.istek && kok.istek.modern ? 8 : 18
             implicitHeight: Math.max(48, contentItem.implicitHeight + topPadding + bottomPadding)
             background: Rectangle {

@@ -194,4 +194,37 @@ TEST_F(DestekEkranTest, AStrokeDraggedOverTheEditorIsInItsPng) {
     EXPECT_EQ(Navigasyon::inst().ustTur(), "MesajEkran");
 }
 
+// Setting 18 reaches every text of the chat: the day chips, the times, the file
+// names and the messages grow with it, and only the icons keep their size.
+TEST_F(DestekEkranTest, TheChatsTextsFollowTheTextScale) {
+    konusmaYaz();
+    dil("en");
+    w->resize(1280, 800);
+    w->show();
+    for (bool rtl : {false, true}) {
+        SCOPED_TRACE(rtl ? "rtl" : "ltr");
+        GorunumDurum g;
+        g.rtl = rtl;
+        Gorunum::inst().testIcinAyarla(g);
+        Navigasyon::inst().tumunuDegistir(MesajController::ekran());
+        test::olaylariIsle(1500);
+        auto* liste = test::ogeBul(w->contentItem(), "mesajListesi");
+        ASSERT_NE(liste, nullptr);
+        const QMap<QString, int> once = test::metinBoyutlari(liste);
+        ASSERT_GT(once.size(), 8);
+        g.metinOlcekAyari = 4;  // 1.4
+        Gorunum::inst().testIcinAyarla(g);
+        test::olaylariIsle(600);
+        kaydet(QStringLiteral("sohbet-olcek-%1.png").arg(rtl ? "rtl" : "ltr"));
+        const QMap<QString, int> sonra = test::metinBoyutlari(liste);
+        int karsilastirilan = 0;
+        for (auto it = once.begin(); it != once.end(); ++it) {
+            if (!sonra.contains(it.key())) continue;
+            ++karsilastirilan;
+            EXPECT_NEAR(sonra.value(it.key()), it.value() * 1.4, 1.0) << it.key().toStdString();
+        }
+        EXPECT_GE(karsilastirilan, once.size() - 2);
+    }
+}
+
 }  // namespace

@@ -395,6 +395,19 @@ TEST_F(OgreticiDetayTest, ScreenshotsOfTheViewer) {
         ASSERT_NE(sayfalar, nullptr);
         EXPECT_EQ(sayfalar->property("currentIndex").toInt(), g.sayfa);
         EXPECT_EQ(ust()->aktifSayfa(), g.sayfa);
+
+        // Setting 18 reaches the captions and every other text of the viewer.
+        const QMap<QString, int> once = test::metinBoyutlari(w->contentItem());
+        GorunumDurum olcekli;
+        olcekli.metinOlcekAyari = 4;  // 1.4
+        Gorunum::inst().testIcinAyarla(olcekli);
+        test::olaylariIsle(300);
+        const QMap<QString, int> sonra = test::metinBoyutlari(w->contentItem());
+        Gorunum::inst().testIcinAyarla(std::nullopt);
+        test::olaylariIsle(100);
+        for (auto it = once.begin(); it != once.end(); ++it)
+            if (sonra.contains(it.key()))
+                EXPECT_NEAR(sonra.value(it.key()), it.value() * 1.4, 1.0) << it.key().toStdString();
     }
     EXPECT_TRUE(uyarilar.liste().isEmpty()) << uyarilar.metin().toStdString();
     Navigasyon::inst().testIcinSifirla();

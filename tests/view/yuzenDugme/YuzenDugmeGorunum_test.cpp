@@ -133,6 +133,14 @@ TEST_F(YuzenDugmeGorunumTest, BadgeShowsTheNewMessageCountFromOne) {
     ASSERT_NE(sayi, nullptr);
     EXPECT_EQ(sayi->property("text").toString(), "3");
     kaydet("yuzen-dugme-rozet.png");
+    // The count follows the text scale, and the badge grows around it.
+    GorunumDurum olcekli;
+    olcekli.metinOlcekAyari = 4;  // 1.4
+    Gorunum::inst().testIcinAyarla(olcekli);
+    test::olaylariIsle(100);
+    EXPECT_EQ(sayi->property("font").value<QFont>().pixelSize(), 15);
+    EXPECT_GE(rozet->height(), sayi->implicitHeight());
+    Gorunum::inst().testIcinAyarla(std::nullopt);
     MesajServis::inst().setYeniMesajSayisi(0);
     test::olaylariIsle(30);
     EXPECT_FALSE(rozet->isVisible());

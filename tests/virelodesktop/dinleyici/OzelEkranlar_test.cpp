@@ -247,10 +247,13 @@ TEST(GeriSayimSaat, ClockTexts) {
 #include <QQmlEngine>
 #include <QQuickItem>
 
+#include "widget/AnaUygulama.h"
+
 namespace {
 
 // The two screens build with their controllers and show what they hold.
 TEST_F(OzelEkranTest, TheScreensBuild) {
+    AnaUygulama::qmlTurleriniKaydet();  // the screens read the shared look
     QQmlEngine engine;
     GeriSayimController::goster(75);
     auto* g = qobject_cast<GeriSayimController*>(Navigasyon::inst().ustController());

@@ -50,7 +50,6 @@ Rectangle {
                 onClicked: durum.satirSecildi(index)
                 contentItem: RowLayout {
                     spacing: 24
-                    layoutDirection: Gorunum.rtl ? Qt.RightToLeft : Qt.LeftToRight
                     Item {
                         Layout.preferredWidth: 24
                         Layout.preferredHeight: 24
@@ -77,7 +76,8 @@ Rectangle {
                         color: kok.yaziRengi
                         font.pixelSize: 15 * Gorunum.olcek
                         font.weight: Font.Medium
-                        horizontalAlignment: Gorunum.rtl ? Text.AlignRight : Text.AlignLeft
+                        // Mirrored with the window in right-to-left.
+                        horizontalAlignment: Text.AlignLeft
                         elide: Text.ElideRight
                     }
                 }
@@ -93,10 +93,10 @@ Rectangle {
         RowLayout {
             Layout.fillWidth: true
             Layout.margins: 16
-            layoutDirection: Gorunum.rtl ? Qt.RightToLeft : Qt.LeftToRight
             Label {
                 objectName: "solMenuTahtaNo"
-                text: Gorunum.toStringDil(durum.tahtaNo)
+                // Decimal text, whatever the digit set.
+                text: durum.tahtaNo
                 color: kok.yaziRengi
                 font.pixelSize: 16 * Gorunum.olcek
                 font.weight: Font.Medium

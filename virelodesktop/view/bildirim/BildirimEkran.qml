@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Virelo.Arayuz
 
 // A notice from the school: sender, text and time, on black.
 Rectangle {
@@ -33,7 +34,7 @@ Rectangle {
                     Layout.fillWidth: true
                     text: kok.controller ? kok.controller.gonderen : ""
                     color: "white"
-                    font.pixelSize: 22
+                    font.pixelSize: 22 * Gorunum.olcek
                     font.weight: 600
                     elide: Text.ElideRight
                 }
@@ -58,7 +59,7 @@ Rectangle {
                 anchors.margins: 16
                 text: kok.controller ? kok.controller.metin : ""
                 color: "black"
-                font.pixelSize: 36
+                font.pixelSize: 36 * Gorunum.olcek
                 wrapMode: Text.Wrap
             }
         }
@@ -73,7 +74,7 @@ Rectangle {
                 anchors.margins: 12
                 text: kok.controller ? kok.controller.zaman : ""
                 color: "#1E88E5"
-                font.pixelSize: 16
+                font.pixelSize: 16 * Gorunum.olcek
                 font.weight: 500
             }
         }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Virelo.Arayuz
 
 // The countdown: a large clock of sliding digits and its buttons on black.
 Rectangle {
@@ -38,13 +39,16 @@ Rectangle {
             Layout.alignment: Qt.AlignHCenter
             visible: kok.controller && kok.controller.isGoster
             spacing: 12
+            // A clock reads from left to right in every language.
+            LayoutMirroring.enabled: false
             Repeater {
                 model: kok.controller ? kok.controller.saatMetni.split("") : []
                 delegate: Item {
                     required property string modelData
                     readonly property bool ayrac: modelData === ":"
-                    width: ayrac ? 60 : 150
-                    height: 220
+                    // The boxes grow with the text scale, so the digits keep fitting.
+                    width: (ayrac ? 60 : 150) * Gorunum.olcek
+                    height: 220 * Gorunum.olcek
                     Rectangle {
                         anchors.fill: parent
                         visible: !parent.ayrac
@@ -54,12 +58,13 @@ Rectangle {
                         // A new digit slides in from above.
                         Text {
                             id: rakam
+                            objectName: "geriSayimRakam"
                             width: parent.width
                             horizontalAlignment: Text.AlignHCenter
                             text: modelData
                             color: "white"
                             font.bold: true
-                            font.pixelSize: 180
+                            font.pixelSize: 180 * Gorunum.olcek
                             y: (parent.height - height) / 2
                             Behavior on text {
                                 SequentialAnimation {
@@ -82,7 +87,7 @@ Rectangle {
                         style: Text.Outline
                         styleColor: "#F23333"
                         font.bold: true
-                        font.pixelSize: 180
+                        font.pixelSize: 180 * Gorunum.olcek
                     }
                 }
             }
@@ -95,7 +100,7 @@ Rectangle {
                 objectName: "geriSayimDurdur"
                 visible: kok.controller && kok.controller.isCalisiyor
                 text: kok.controller ? kok.controller.durdurMetni : ""
-                font.pixelSize: 28
+                font.pixelSize: 28 * Gorunum.olcek
                 padding: 24
                 onClicked: kok.controller.durdur()
             }
@@ -103,14 +108,14 @@ Rectangle {
                 objectName: "geriSayimBaslat"
                 visible: kok.controller && !kok.controller.isCalisiyor
                 text: kok.controller ? kok.controller.baslatMetni : ""
-                font.pixelSize: 28
+                font.pixelSize: 28 * Gorunum.olcek
                 padding: 24
                 onClicked: kok.controller.baslat()
             }
             Button {
                 objectName: "geriSayimAyarla"
                 text: kok.controller ? kok.controller.ayarlaMetni : ""
-                font.pixelSize: 28
+                font.pixelSize: 28 * Gorunum.olcek
                 padding: 24
                 onClicked: kok.controller.onSureAyarla()
             }

@@ -10,14 +10,14 @@
 #include "helper/TahtaYonetimHelper.h"
 #include "helper/WindowHelper.h"
 #include "io/SesHelper.h"
+#include "style/TemaRenkleri.h"
 
 namespace {
 
 class TahtaEkranOrtami : public OzelEkranOrtam {
 public:
     QCoro::Task<> tamEkran() override {
-        // The theme's disabled colour of the light Material palette.
-        co_await WindowHelper::bildirimBoyutlandir(QColor::fromRgba(0x61000000));
+        co_await WindowHelper::bildirimBoyutlandir(TemaRenkleri::devreDisi(GenelAyar::inst().brightness()));
     }
     QCoro::Task<> kilitAcikBoyutlandir() override { co_await WindowHelper::kilitAcikBoyutlandir(); }
     QCoro::Task<> kilitliBoyutlandir() override { co_await WindowHelper::kilitliBoyutlandir(); }

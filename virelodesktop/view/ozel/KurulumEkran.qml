@@ -75,19 +75,40 @@ Item {
                         id: adAlani
                         objectName: "tahtaAdiAlani"
                         Layout.fillWidth: true
-                        placeholderText: Metin.uygulama.akilliTahtaAdi
                         text: kok.controller ? kok.controller.tahtaAdi : ""
                         color: "#1C1B1F"
                         Material.theme: Material.Light
+                        readonly property bool hatali: kok.controller ? kok.controller.adHatali : false
                         background: Rectangle {
                             color: Gorunum.dolguRengi
                             radius: 4
                             border.width: adAlani.activeFocus ? 2 : 1
-                            border.color: kok.controller && kok.controller.adHatali ? "#B3261E"
+                            border.color: adAlani.hatali ? "#B3261E"
                                         : (adAlani.activeFocus ? Gorunum.birincilRenk : "#79747E")
                         }
                         leftPadding: 12
+                        rightPadding: 12
+                        topPadding: 24
+                        bottomPadding: 8
                         onTextEdited: kok.controller.tahtaAdi = text
+
+                        // A label, not a placeholder: it moves up over the name and stays.
+                        Label {
+                            id: adEtiketi
+                            objectName: "tahtaAdiEtiketi"
+                            readonly property bool yukarida: adAlani.activeFocus || adAlani.text.length > 0
+                            anchors.left: parent.left
+                            anchors.right: parent.right
+                            anchors.leftMargin: adAlani.leftPadding
+                            anchors.rightMargin: adAlani.rightPadding
+                            y: yukarida ? 6 : (adAlani.height - height) / 2
+                            text: Metin.uygulama.akilliTahtaAdi
+                            font.pixelSize: (yukarida ? 12 : 16) * Gorunum.olcek
+                            color: adAlani.hatali ? "#B3261E" : (adAlani.activeFocus ? Gorunum.birincilRenk : "#49454F")
+                            horizontalAlignment: Text.AlignLeft
+                            elide: Text.ElideRight
+                            Behavior on y { NumberAnimation { duration: 120 } }
+                        }
                     }
                     Label {
                         objectName: "adHataMetni"
@@ -113,8 +134,9 @@ Item {
                             fillMode: Image.PreserveAspectFit
                             smooth: false
                             cache: false
+                            // The code fills the square under the cover; the white card around it is its quiet zone.
                             source: kok.controller && kok.controller.qrMetni !== ""
-                                    ? "image://qr/" + encodeURIComponent(kok.controller.qrMetni) : ""
+                                    ? "image://qr/" + encodeURIComponent(kok.controller.qrMetni) + "?bosluk=0" : ""
                         }
                         Rectangle {
                             objectName: "qrOrtusu"

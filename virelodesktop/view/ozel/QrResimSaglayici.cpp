@@ -5,11 +5,10 @@
 #include <QUrl>
 #include <qrencode.h>
 
-QImage QrResimSaglayici::qrResmi(const QString& metin, int kenar) {
+QImage QrResimSaglayici::qrResmi(const QString& metin, int kenar, int bosluk) {
     const QByteArray bayt = metin.toUtf8();
     QRcode* qr = QRcode_encodeString8bit(bayt.constData(), 0, QR_ECLEVEL_M);
     if (!qr) return {};
-    const int bosluk = 4;
     const int n = qr->width + 2 * bosluk;
     const int olcek = std::max(1, kenar / n);
     QImage img(n * olcek, n * olcek, QImage::Format_RGB32);
@@ -26,9 +25,12 @@ QImage QrResimSaglayici::qrResmi(const QString& metin, int kenar) {
 }
 
 QImage QrResimSaglayici::requestImage(const QString& id, QSize* size, const QSize& requestedSize) {
-    const QString metin = QUrl::fromPercentEncoding(id.toUtf8());
+    // The text is percent-encoded, so a "?" can only start the options.
+    const qsizetype soru = id.lastIndexOf(QLatin1Char('?'));
+    const bool bosluksuz = soru >= 0 && id.mid(soru + 1) == QLatin1String("bosluk=0");
+    const QString metin = QUrl::fromPercentEncoding((soru >= 0 ? id.left(soru) : id).toUtf8());
     const int kenar = requestedSize.width() > 0 ? requestedSize.width() : 300;
-    QImage img = qrResmi(metin, kenar);
+    QImage img = qrResmi(metin, kenar, bosluksuz ? 0 : 4);
     if (img.isNull()) {
         img = QImage(kenar, kenar, QImage::Format_RGB32);
         img.fill(Qt::white);
