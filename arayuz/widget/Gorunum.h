@@ -30,6 +30,7 @@ class Gorunum : public QObject {
     Q_PROPERTY(QColor dolguRengi READ dolguRengi NOTIFY degisti)
     Q_PROPERTY(QColor birincilRenk READ birincilRenk CONSTANT)
     Q_PROPERTY(QColor sayfaRengi READ sayfaRengi NOTIFY degisti)
+    Q_PROPERTY(QColor hataRengi READ hataRengi NOTIFY degisti)
     Q_PROPERTY(int surum READ surum NOTIFY degisti)
 public:
     static Gorunum& inst();
@@ -44,6 +45,8 @@ public:
     QColor dolguRengi() const;
     QColor birincilRenk() const { return QColor::fromRgba(0xFF25687C); }
     QColor sayfaRengi() const { return _d.koyu ? QColor::fromRgba(0xFF121212) : QColor::fromRgba(0xFFF5F4FB); }
+    // The theme's error colour, light and dark.
+    QColor hataRengi() const { return _d.koyu ? QColor::fromRgba(0xFFCF6679) : QColor::fromRgba(0xFFB00020); }
     int surum() const { return _surum; }
 
     // Setting 18: 1 gives 0.8, 2 gives 1.0, 3 gives 1.2, 4 gives 1.4, anything else 1.0.

@@ -1,8 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QSignalSpy>
 
+#include "support/QmlYardim.h"
 #include "support/TestYardim.h"
+#include "widget/AnaUygulama.h"
 #include "widget/liste/AnimasyonluListe.h"
 #include "widget/liste/AppBarAramaDurum.h"
 #include "widget/liste/KitKarar.h"
@@ -175,6 +183,92 @@ TEST(KitKararTest, SmallChoices) {
     EXPECT_EQ(KitKarar::ozelCubukYaricap(-1, true), 20);
     EXPECT_EQ(KitKarar::ozelCubukYaricap(-1, false), 0);
     EXPECT_EQ(KitKarar::ozelCubukYaricap(0, true), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The busy overlay (with its button) and the side menu's title, drawn in a window of their own.
+class KitPenceresiTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        AnaUygulama::qmlTurleriniKaydet();
+        motor = new QQmlEngine;
+        QDir().mkpath(QStringLiteral(VIRELO_BINARY_DIR "/ekran-goruntuleri"));
+    }
+    QQuickWindow* ac(const QByteArray& qml) {
+        QQmlComponent k(motor);
+        k.setData(qml, QUrl(QStringLiteral("qrc:/kit-testi.qml")));
+        auto* w = qobject_cast<QQuickWindow*>(k.create());
+        EXPECT_NE(w, nullptr) << k.errorString().toStdString();
+        if (!w) return nullptr;
+        w->show();
+        test::olaylariIsle(300);
+        return w;
+    }
+    static inline QQmlEngine* motor = nullptr;
+};
+
+TEST_F(KitPenceresiTest, TheOverlaysButtonHasTheSharedStylesSpacingOnEverySide) {
+    std::unique_ptr<QQuickWindow> w(ac(R"(
+import QtQuick
+import "qrc:/arayuz/widget/qml/kit" as Kit
+Window {
+    width: 600; height: 400
+    Kit.Loader { anchors.fill: parent; gorunur: true; butonGoster: true; butonYazi: "Cancel" }
+})"));
+    ASSERT_TRUE(w);
+    QQuickItem* b = test::ogeBul(w->contentItem(), "loaderButon");
+    ASSERT_NE(b, nullptr);
+    ASSERT_TRUE(b->isVisible());
+    const QVariantMap stil = KitKarar::butonStili();
+    EXPECT_EQ(stil["icBosluk"].toInt(), 4);
+    EXPECT_EQ(stil["koseYaricapi"].toInt(), 21);
+    auto* icerik = b->property("contentItem").value<QQuickItem*>();
+    ASSERT_NE(icerik, nullptr);
+    // Where the text really sits inside the button.
+    EXPECT_DOUBLE_EQ(icerik->x(), 4);
+    EXPECT_DOUBLE_EQ(b->width() - icerik->x() - icerik->width(), 4);
+    EXPECT_DOUBLE_EQ(icerik->y(), 4);
+    EXPECT_DOUBLE_EQ(b->height() - icerik->y() - icerik->height(), 4);
+    EXPECT_EQ(icerik->property("color").value<QColor>(), QColor(0xFF, 0, 0));
+    w->grabWindow().save(QStringLiteral(VIRELO_BINARY_DIR "/ekran-goruntuleri/kit-yukleniyor-buton.png"));
+}
+
+TEST_F(KitPenceresiTest, TheTitlesOutlineIsThreePixelsWide) {
+    std::unique_ptr<QQuickWindow> w(ac(R"(
+import QtQuick
+import "qrc:/arayuz/widget/qml"
+Window {
+    width: 400; height: 120; color: "#25687C"
+    VurguluYazi { x: 40; y: 30; scale: 1 }
+})"));
+    ASSERT_TRUE(w);
+    const QImage img = w->grabWindow().convertToFormat(QImage::Format_RGB32);
+    img.save(QStringLiteral(VIRELO_BINARY_DIR "/ekran-goruntuleri/kit-vurgulu-yazi.png"));
+    const int zemin = QColor(0x25687C).lightness();
+    // Dark: the outline over the background; light: the white letters.
+    auto koyu = [&](int x, int y) { return QColor(img.pixel(x, y)).lightness() < zemin - 6; };
+    auto acik = [&](int x, int y) { return QColor(img.pixel(x, y)).lightness() > 200; };
+    // How far the outline reaches beyond the letters: the distance of each dark
+    // pixel from the nearest light one.
+    int toplam = 0, uzak = 0;
+    for (int y = 4; y < img.height() - 4; ++y)
+        for (int x = 4; x < img.width() - 4; ++x) {
+            if (!koyu(x, y)) continue;
+            int d = 4;
+            for (int dy = -3; dy <= 3; ++dy)
+                for (int dx = -3; dx <= 3; ++dx)
+                    if (acik(x + dx, y + dy)) d = std::min(d, std::max(std::abs(dx), std::abs(dy)));
+            if (d > 3) continue;  // not beside a letter
+            ++toplam;
+            if (d >= 2) ++uzak;
+        }
+    ASSERT_GT(toplam, 100) << "the outline is drawn";
+    // A 1 px outline ends next to the letters; a 3 px one, centred on their edges, reaches a pixel further.
+    EXPECT_GT(double(uzak) / toplam, 0.4) << uzak << " of " << toplam;
 }
 
 }  // namespace

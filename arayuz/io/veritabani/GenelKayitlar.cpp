@@ -1,9 +1,9 @@
 #include "io/veritabani/GenelKayitlar.h"
 
-#include <QFileInfo>
-
 #include "ayar/Ayar.h"
+#include "io/FileHelper.h"
 #include "io/Saat.h"
+#include "io/servis/mesaj/MesajServis.h"
 
 std::shared_ptr<KayitAdapterTemel> Ayar::adapter() {
     return std::make_shared<KayitAdapter<Ayar>>(
@@ -66,11 +66,9 @@ void Mesaj::guncelle(const Mesaj& d) {
     yon = d.yon;
 }
 
-bool Mesaj::isResim() const {
-    if (!dosyaAdi) return false;
-    const QString u = QFileInfo(*dosyaAdi).suffix().toLower();
-    return u == "png" || u == "jpg" || u == "jpeg" || u == "bmp";
-}
+bool Mesaj::isResim() const { return FileHelper::isResimDosyasi(dosyaAdi); }
+
+bool Mesaj::isDosyaMevcut() const { return MesajServis::isDosyaMevcut(id); }
 
 std::shared_ptr<KayitAdapterTemel> Mesaj::adapter() {
     return std::make_shared<KayitAdapter<Mesaj>>(

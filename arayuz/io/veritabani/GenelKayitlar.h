@@ -42,7 +42,10 @@ public:
     // Copies the seven stored fields without saving.
     void guncelle(const Mesaj& diger);
     bool isDosya() const { return dosyaAdi && !dosyaAdi->isEmpty(); }
+    // The file name has an image extension.
     bool isResim() const;
+    // The message service holds attachment bytes for this message's id.
+    bool isDosyaMevcut() const;
     static std::shared_ptr<KayitAdapterTemel> adapter();
 };
 

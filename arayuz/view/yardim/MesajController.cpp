@@ -42,10 +42,76 @@ QString tarihMetni(qint64 saniye) {
 
 }  // namespace
 
+// ---- MesajSatirModeli ----------------------------------------------------------
+
+MesajSatirModeli::MesajSatirModeli(SatirFn satirFn, QObject* parent)
+    : QAbstractListModel(parent), _satirFn(std::move(satirFn)) {}
+
+int MesajSatirModeli::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(_satirlar.size()); }
+
+QVariant MesajSatirModeli::data(const QModelIndex& index, int role) const {
+    if (role != SatirRol || !index.isValid() || index.row() >= int(_satirlar.size())) return {};
+    return _satirFn(*_satirlar[size_t(index.row())]);
+}
+
+QHash<int, QByteArray> MesajSatirModeli::roleNames() const { return {{SatirRol, "satir"}}; }
+
+void MesajSatirModeli::ekle(std::shared_ptr<Mesaj> m) {
+    const int n = int(_satirlar.size());
+    beginInsertRows({}, n, n);
+    _satirlar.push_back(std::move(m));
+    endInsertRows();
+}
+
+void MesajSatirModeli::kaldir(const std::function<bool(const Mesaj&)>& kosul) {
+    for (int i = int(_satirlar.size()) - 1; i >= 0; --i)
+        if (kosul(*_satirlar[size_t(i)])) {
+            beginRemoveRows({}, i, i);
+            _satirlar.erase(_satirlar.begin() + i);
+            endRemoveRows();
+        }
+}
+
+void MesajSatirModeli::degistir(std::vector<std::shared_ptr<Mesaj>> yeni) {
+    // Separators are made afresh by every build: the same day's is the same row.
+    auto ayni = [](const Mesaj& a, const Mesaj& b) {
+        return &a == &b || (a.isTarih && b.isTarih && a.metin == b.metin);
+    };
+    const size_t n0 = _satirlar.size(), n1 = yeni.size();
+    size_t bas = 0;
+    while (bas < n0 && bas < n1 && ayni(*_satirlar[bas], *yeni[bas])) ++bas;
+    size_t son = 0;
+    while (son < n0 - bas && son < n1 - bas && ayni(*_satirlar[n0 - 1 - son], *yeni[n1 - 1 - son])) ++son;
+    if (n0 - son > bas) {
+        beginRemoveRows({}, int(bas), int(n0 - son - 1));
+        _satirlar.erase(_satirlar.begin() + qsizetype(bas), _satirlar.begin() + qsizetype(n0 - son));
+        endRemoveRows();
+    }
+    if (n1 - son > bas) {
+        beginInsertRows({}, int(bas), int(n1 - son - 1));
+        _satirlar.insert(_satirlar.begin() + qsizetype(bas), yeni.begin() + qsizetype(bas), yeni.begin() + qsizetype(n1 - son));
+        endInsertRows();
+    }
+    // The rows that stayed take the new build's objects; their contents may have changed.
+    _satirlar = std::move(yeni);
+    yenile();
+}
+
+void MesajSatirModeli::yenile() {
+    if (!_satirlar.empty()) emit dataChanged(index(0), index(int(_satirlar.size()) - 1), {SatirRol});
+}
+
+void MesajSatirModeli::yenile(qint64 mesajId) {
+    for (size_t i = 0; i < _satirlar.size(); ++i)
+        if (!_satirlar[i]->isTarih && _satirlar[i]->id == mesajId) emit dataChanged(index(int(i)), index(int(i)), {SatirRol});
+}
+
 // ---- MesajControllerBase -------------------------------------------------------
 
 MesajControllerBase::MesajControllerBase(std::optional<MesajControllerArgument> arguman, QObject* parent)
-    : QObject(parent), _arguman(arguman) {}
+    : QObject(parent),
+      _arguman(arguman),
+      _satirlar(new MesajSatirModeli([this](const Mesaj& m) { return _satirVerisi(m); }, this)) {}
 
 MesajControllerBase::~MesajControllerBase() = default;
 
@@ -81,14 +147,16 @@ void MesajControllerBase::listeDurumu(bool hazir, double enBuyuk) {
     _enBuyuk = enBuyuk;
 }
 
-QCoro::Task<> MesajControllerBase::listeyiKaydir(int ms, double k) {
+QCoro::Task<> MesajControllerBase::listeyiKaydir(int ms, double k) { return _listeyiKaydir(ms, k, false); }
+
+QCoro::Task<> MesajControllerBase::_listeyiKaydir(int ms, double k, bool sona) {
     try {
         if (MesajEkraniKancalari::mesajEkraniKaydirildi) co_await MesajEkraniKancalari::mesajEkraniKaydirildi(k);
         QPointer<MesajControllerBase> ben(this);
         co_await QCoro::sleepFor(std::chrono::milliseconds(200));
         if (!ben || _kapali) co_return;
         if (!_listeHazir) throw std::runtime_error("the list is not laid out");
-        emit kaydirIstegi(ms, k);
+        emit kaydirIstegi(ms, k, sona);
     } catch (...) {
         LogHelper::inst().ekle(gorev::hataMetni(std::current_exception()), QStringLiteral("MesajControllerBase->listeyiKaydir"));
     }
@@ -97,7 +165,8 @@ QCoro::Task<> MesajControllerBase::listeyiKaydir(int ms, double k) {
 QCoro::Task<> MesajControllerBase::listeyiSonaKaydir() {
     try {
         if (!_listeHazir) throw std::runtime_error("the list is not laid out");
-        co_await listeyiKaydir(GenelAyar::inst().ayarServis().temaGorunum() == 1 ? 500 : 505, _enBuyuk);
+        // The end as the list now knows it; rows laid out meanwhile move it, so the list goes to where it then lies.
+        co_await _listeyiKaydir(GenelAyar::inst().ayarServis().temaGorunum() == 1 ? 500 : 505, _enBuyuk, true);
     } catch (...) {
         LogHelper::inst().ekle(gorev::hataMetni(std::current_exception()), QStringLiteral("MesajControllerBase->listeyiSonaKaydir"));
     }
@@ -197,48 +266,52 @@ void MesajControllerBase::linkAc(const QString& adres) {
     gorev::baslat(SesHelper::uyari(), QStringLiteral("SesHelper->uyari"));
 }
 
-QVariantList MesajControllerBase::satirlar() const {
-    QVariantList l;
-    for (const auto& m : _mesajListe) {
-        QVariantMap r;
-        const bool kendi = m->yon == 0 && !m->isBilgi;
-        r[QStringLiteral("isTarih")] = m->isTarih;
-        r[QStringLiteral("isBilgi")] = m->isBilgi;
-        r[QStringLiteral("kendi")] = kendi;
-        r[QStringLiteral("okundu")] = kendi && m->okunmaZamani > 0;
-        r[QStringLiteral("saat")] = ZamanHelper::getSaatDakika(m->zaman);
-        r[QStringLiteral("gonderilemedi")] = !m->gonderiliyor && m->id <= 0 && !m->isBilgi && !m->isTarih;
-        r[QStringLiteral("isDosya")] = m->isDosya();
-        r[QStringLiteral("isResim")] = m->isDosya() && m->isResim();
-        if (m->isTarih) {
-            r[QStringLiteral("metin")] = m->metin;
-        } else if (m->isDosya()) {
-            r[QStringLiteral("metin")] = m->metin;
-            auto it = _resimler.find(m->id);
-            const QImage resim = it != _resimler.end() ? it->second : QImage();
-            r[QStringLiteral("resim")] = resim;
-            r[QStringLiteral("resimVar")] = !resim.isNull();
-            r[QStringLiteral("resimGenislik")] = resim.width();
-            r[QStringLiteral("resimYukseklik")] = resim.height();
-        } else {
-            r[QStringLiteral("metin")] = baglantili(getMesajGosterilecek(*m));
-        }
-        l << r;
+QVariantMap MesajControllerBase::satir(int i) const {
+    return _satirlar->data(_satirlar->index(i), MesajSatirModeli::SatirRol).toMap();
+}
+
+QImage MesajControllerBase::resim(qint64 mesajId) const {
+    auto it = _resimler.find(mesajId);
+    return it != _resimler.end() ? it->second : QImage();
+}
+
+QVariantMap MesajControllerBase::_satirVerisi(const Mesaj& m) const {
+    QVariantMap r;
+    const bool kendi = m.yon == 0 && !m.isBilgi;
+    r[QStringLiteral("isTarih")] = m.isTarih;
+    r[QStringLiteral("isBilgi")] = m.isBilgi;
+    r[QStringLiteral("kendi")] = kendi;
+    r[QStringLiteral("okundu")] = kendi && m.okunmaZamani > 0;
+    r[QStringLiteral("saat")] = ZamanHelper::getSaatDakika(m.zaman);
+    r[QStringLiteral("gonderilemedi")] = !m.gonderiliyor && m.id <= 0 && !m.isBilgi && !m.isTarih;
+    r[QStringLiteral("isDosya")] = m.isDosya();
+    r[QStringLiteral("isResim")] = m.isDosya() && m.isResim();
+    if (m.isTarih) {
+        r[QStringLiteral("metin")] = m.metin;
+    } else if (m.isDosya()) {
+        r[QStringLiteral("metin")] = m.metin;
+        // The picture itself is drawn from resim(id), not carried in the row.
+        const QImage resim = this->resim(m.id);
+        r[QStringLiteral("id")] = m.id;
+        r[QStringLiteral("resimVar")] = !resim.isNull();
+        r[QStringLiteral("resimGenislik")] = resim.width();
+        r[QStringLiteral("resimYukseklik")] = resim.height();
+    } else {
+        r[QStringLiteral("metin")] = baglantili(getMesajGosterilecek(m));
     }
-    return l;
+    return r;
 }
 
 void MesajControllerBase::_satirlariYenile() {
-    emit satirlarDegisti();
+    _satirlar->yenile();
     gorev::baslat(_resimleriYukle(), konum("resimleriYukle"));
 }
 
 QCoro::Task<> MesajControllerBase::_resimleriYukle() {
     QPointer<MesajControllerBase> ben(this);
     std::vector<qint64> istenen;
-    for (const auto& m : _mesajListe)
+    for (const auto& m : mesajListe())
         if (m->isDosya() && m->isResim() && !_resimler.count(m->id)) istenen.push_back(m->id);
-    bool yeni = false;
     for (qint64 id : istenen) {
         auto d = co_await MesajServis::inst().getMesajDosya(id);
         if (!ben) co_return;
@@ -246,14 +319,15 @@ QCoro::Task<> MesajControllerBase::_resimleriYukle() {
         QImage img;
         if (!img.loadFromData(d->bytes)) continue;
         _resimler[id] = img;
-        yeni = true;
+        // Only the rows of this picture change.
+        _satirlar->yenile(id);
+        emit resimYuklendi(id);
     }
-    if (yeni) emit satirlarDegisti();
 }
 
 void MesajControllerBase::satirTiklandi(int sira) {
-    if (sira < 0 || sira >= int(_mesajListe.size())) return;
-    auto m = _mesajListe[size_t(sira)];
+    if (sira < 0 || sira >= int(mesajListe().size())) return;
+    auto m = mesajListe()[size_t(sira)];
     if (m->isTarih) return;
     if (m->isDosya())
         gorev::baslat(itemDialog(m), konum("itemDialog"));
@@ -262,14 +336,14 @@ void MesajControllerBase::satirTiklandi(int sira) {
 }
 
 void MesajControllerBase::kopyala(int sira) {
-    if (sira < 0 || sira >= int(_mesajListe.size())) return;
+    if (sira < 0 || sira >= int(mesajListe().size())) return;
     // The slide action copies the message's own text, never the translation.
-    QGuiApplication::clipboard()->setText(_mesajListe[size_t(sira)]->metin);
+    QGuiApplication::clipboard()->setText(mesajListe()[size_t(sira)]->metin);
 }
 
 void MesajControllerBase::tekrarGonder(int sira) {
-    if (sira < 0 || sira >= int(_mesajListe.size())) return;
-    gorev::baslat(mesajGonder(_mesajListe[size_t(sira)]), konum("mesajGonder"));
+    if (sira < 0 || sira >= int(mesajListe().size())) return;
+    gorev::baslat(mesajGonder(mesajListe()[size_t(sira)]), konum("mesajGonder"));
 }
 
 QCoro::Task<> MesajControllerBase::itemDialogMetin(std::shared_ptr<Mesaj> mesaj) {
@@ -417,7 +491,6 @@ QCoro::Task<> MesajController::esitle(bool isTumMesajlariGetir) {
 }
 
 QCoro::Task<> MesajController::mesajlariEkranaGetir() {
-    _mesajListe.clear();
     std::vector<std::shared_ptr<Mesaj>> hepsi = GenelKutuServis::ms().degerler();
     std::stable_sort(hepsi.begin(), hepsi.end(), [](const auto& a, const auto& b) { return a->zaman < b->zaman; });
     _gizlenenSayisi = 0;
@@ -449,9 +522,10 @@ QCoro::Task<> MesajController::mesajlariEkranaGetir() {
             satirlar.push_back(m);
         }
     }
-    _mesajListe = std::move(satirlar);
+    // Every build replaces the rows; those it shares with the rows shown stay in place.
+    _satirlar->degistir(std::move(satirlar));
     emit durumDegisti();
-    _satirlariYenile();
+    gorev::baslat(_resimleriYukle(), konum("resimleriYukle"));
     MesajServis::inst().setYeniMesajSayisi(0);
     co_return;
 }
@@ -464,14 +538,18 @@ QCoro::Task<> MesajController::mesajGonder(std::shared_ptr<Mesaj> localMesaj) {
     }
     QPointer<MesajController> ben(this);
     mesaj->gonderiliyor = true;
-    _mesajListe.push_back(mesaj);
+    _satirlar->ekle(mesaj);
     mesajiniziAldilBilgisiniEkle();
     gorev::baslat(listeyiSonaKaydir(), QStringLiteral("MesajControllerBase->listeyiSonaKaydir"));
     setMetin(QString());
 
     std::shared_ptr<Mesaj> gelen;
     try {
-        gelen = co_await MesajServis::inst().mesajGonder(mesaj);
+        // A file message goes up as its file again, never as its name in text.
+        if (mesaj->isDosya())
+            gelen = co_await MesajServis::inst().dosyaTekrarGonder(mesaj);
+        else
+            gelen = co_await MesajServis::inst().mesajGonder(mesaj);
     } catch (...) {
         // A reply that could not be read: the message stays as not sent, with its label.
         mesaj->gonderiliyor = false;
@@ -489,13 +567,11 @@ QCoro::Task<> MesajController::mesajGonder(std::shared_ptr<Mesaj> localMesaj) {
 }
 
 void MesajController::mesajiniziAldilBilgisiniEkle() {
-    _mesajListe.erase(std::remove_if(_mesajListe.begin(), _mesajListe.end(), [](const auto& m) { return m->isBilgi; }),
-                      _mesajListe.end());
+    _satirlar->kaldir([](const Mesaj& m) { return m.isBilgi; });
     const DilGenel& dil = DilGenel::inst();
     auto bilgi = Mesaj::mesaj(dil.yardimTalebiniziAldikCevapVerecegiz + QStringLiteral(". ") + dil.cevapIcinBuEkraniKontrolEdin);
     bilgi->isBilgi = true;
-    _mesajListe.push_back(bilgi);
-    _satirlariYenile();
+    _satirlar->ekle(bilgi);
 }
 
 QCoro::Task<> MesajController::dosyaGonder(std::optional<DosyaData> dosyaData) {
@@ -515,9 +591,9 @@ QCoro::Task<> MesajController::dosyaGonder(std::optional<DosyaData> dosyaData) {
         if (!ben) co_return;
         _setYukleniyor(false);
         if (!m) co_return;
-        _mesajListe.push_back(m);
+        _satirlar->ekle(m);
         if (m->id > 0) mesajiniziAldilBilgisiniEkle();
-        _satirlariYenile();
+        gorev::baslat(_resimleriYukle(), konum("resimleriYukle"));
         gorev::baslat(listeyiSonaKaydir(), QStringLiteral("MesajControllerBase->listeyiSonaKaydir"));
         gorev::baslat(SesHelper::cal(SesHelper::mesajGonderSesi), QStringLiteral("SesHelper->cal"));
     } catch (...) {

@@ -2,6 +2,7 @@
 // The support chat: the conversation of box "ms" as rows with date separators,
 // text and file sending, the log export and the archive of old messages.
 
+#include <QAbstractListModel>
 #include <QImage>
 #include <QObject>
 #include <QPointer>
@@ -30,6 +31,34 @@ struct MesajEkraniKancalari {
     static inline std::function<QCoro::Task<>()> mesajDugmeKapat;
 };
 
+// The chat's rows for the list view. Rows are inserted, removed and changed in
+// place, never reset, so the list keeps its place while they change.
+class MesajSatirModeli : public QAbstractListModel {
+    Q_OBJECT
+public:
+    enum Rol { SatirRol = Qt::UserRole + 1 };
+    using SatirFn = std::function<QVariantMap(const Mesaj&)>;
+    MesajSatirModeli(SatirFn satirFn, QObject* parent);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    const std::vector<std::shared_ptr<Mesaj>>& satirlar() const { return _satirlar; }
+    void ekle(std::shared_ptr<Mesaj> m);
+    void kaldir(const std::function<bool(const Mesaj&)>& kosul);
+    // A new build: the rows that the old and the new list share at their start
+    // and at their end stay where they are; only those between them change.
+    void degistir(std::vector<std::shared_ptr<Mesaj>> yeni);
+    // The rows' contents changed: all of them, or those of one message id.
+    void yenile();
+    void yenile(qint64 mesajId);
+
+private:
+    std::vector<std::shared_ptr<Mesaj>> _satirlar;
+    SatirFn _satirFn;
+};
+
 class MesajControllerBase : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool arsivModu READ arsivModu NOTIFY durumDegisti)
@@ -37,7 +66,7 @@ class MesajControllerBase : public QObject {
     Q_PROPERTY(bool yukleniyor READ yukleniyor NOTIFY durumDegisti)
     Q_PROPERTY(bool metinVar READ metinVar NOTIFY metinDegisti)
     Q_PROPERTY(QString metin READ metin WRITE setMetin NOTIFY metinDegisti)
-    Q_PROPERTY(QVariantList satirlar READ satirlar NOTIFY satirlarDegisti)
+    Q_PROPERTY(QAbstractItemModel* satirlar READ satirlar CONSTANT)
     Q_PROPERTY(bool modern READ modern CONSTANT)
 public:
     static constexpr qint64 arsivSuresi = 604800;  // seven days
@@ -96,29 +125,36 @@ public:
     QString metin() const { return _metin; }
     void setMetin(const QString& m);
     bool modern() const;
-    QVariantList satirlar() const;
-    const std::vector<std::shared_ptr<Mesaj>>& mesajListe() const { return _mesajListe; }
+    QAbstractItemModel* satirlar() const { return _satirlar; }
+    // The picture loaded for a message, or none yet.
+    QImage resim(qint64 mesajId) const;
+    // What row i of the list shows.
+    QVariantMap satir(int i) const;
+    const std::vector<std::shared_ptr<Mesaj>>& mesajListe() const { return _satirlar->satirlar(); }
     const std::optional<MesajControllerArgument>& arguman() const { return _arguman; }
     double kaydirmaKonumu() const { return _kaydirmaKonumu; }
 
 signals:
     void durumDegisti();
     void metinDegisti();
-    void satirlarDegisti();
-    // The list animates to the offset over the duration.
-    void kaydirIstegi(int ms, double konum);
+    // A message's picture came in.
+    void resimYuklendi(qint64 mesajId);
+    // The list animates to the offset over the duration; sona: to the end, wherever it now lies.
+    void kaydirIstegi(int ms, double konum, bool sona);
 
 protected:
     void _setYukleniyor(bool y);
+    QVariantMap _satirVerisi(const Mesaj& m) const;
     void _satirlariYenile();
     QCoro::Task<> _resimleriYukle();
+    QCoro::Task<> _listeyiKaydir(int ms, double konum, bool sona);
 
     std::optional<MesajControllerArgument> _arguman;
     bool _arsivModu = false;
     int _gizlenenSayisi = 0;
     bool _yukleniyor = true;
     QString _metin;
-    std::vector<std::shared_ptr<Mesaj>> _mesajListe;
+    MesajSatirModeli* _satirlar;
     std::map<qint64, QImage> _resimler;
     bool _listeHazir = false;
     double _enBuyuk = 0;

@@ -26,12 +26,25 @@ Item {
             solDugme: Component {
                 ToolButton {
                     objectName: "solDugme"
+                    readonly property bool arsiv: kok.controller ? kok.controller.arsivModu : false
                     ToolTip.visible: hovered
-                    ToolTip.text: kok.controller && kok.controller.arsivModu ? kok.genel.geri : kok.genel.kapat
-                    contentItem: Label {
-                        text: kok.controller && kok.controller.arsivModu ? "\ue5c4" : "\ue931"
-                        font.family: "Material Icons"; font.pixelSize: 24; color: "white"
-                        horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
+                    ToolTip.text: arsiv ? kok.genel.geri : kok.genel.kapat
+                    contentItem: Item {
+                        implicitWidth: 24
+                        implicitHeight: 24
+                        // The shared back arrow.
+                        Ikon {
+                            anchors.centerIn: parent
+                            visible: parent.parent.arsiv
+                            ad: KitKarar.geriIkon
+                            color: "white"
+                        }
+                        Label {
+                            anchors.centerIn: parent
+                            visible: !parent.parent.arsiv
+                            text: "\ue931"
+                            font.family: "Material Icons"; font.pixelSize: 24; color: "white"
+                        }
                     }
                     onClicked: kok.controller.arsivModu ? kok.controller.arsivModundanCik() : kok.controller.kucult()
                 }
@@ -150,36 +163,99 @@ Item {
                 topMargin: 8
                 bottomMargin: 30
                 spacing: 0
-                model: kok.controller ? kok.controller.satirlar : []
+                model: kok.controller ? kok.controller.satirlar : null
                 delegate: Loader {
-                    required property var modelData
+                    id: satirYukleyici
+                    required property var satir
                     required property int index
-                    width: liste.width - 16
-                    sourceComponent: modelData.isTarih ? tarihSatiri : mesajSatiri
-                    onLoaded: { item.satir = modelData; item.sira = index }
-                    onModelDataChanged: if (item) item.satir = modelData
+                    width: liste.width - liste.leftMargin - liste.rightMargin
+                    sourceComponent: satir.isTarih ? tarihSatiri : mesajSatiri
+                    onLoaded: {
+                        item.satir = Qt.binding(() => satirYukleyici.satir)
+                        item.sira = Qt.binding(() => satirYukleyici.index)
+                    }
                 }
-                readonly property real enBuyuk: Math.max(0, contentHeight + topMargin + bottomMargin - height) - topMargin
+
+                // Offsets count from the content's top, where the first row sits: rows
+                // are laid out one after the other from it, and every move below walks
+                // in steps no longer than the view, so each row on the way is laid out
+                // after the one before it and the offsets stay true. The end is where
+                // the last row ends; the list's origin moves as it lays rows of
+                // different heights out, so the end is taken with it.
+                readonly property real bas: -topMargin
+                readonly property real son: Math.max(bas, originY + contentHeight + bottomMargin - height)
+                // The greatest scroll offset.
+                readonly property real enBuyuk: son - bas
+                // At the end, and kept there while rows come, grow or go.
+                property bool sonda: false
+                property bool ayarlaniyor: false
                 function durumBildir() { if (kok.controller) kok.controller.listeDurumu(width > 0 && height > 0, enBuyuk) }
+                function konumla(y) {
+                    ayarlaniyor = true
+                    const adim = Math.max(40, height * 0.75)
+                    for (let i = 0; i < 10000 && Math.abs(y - contentY) > adim; ++i) {
+                        contentY += y > contentY ? adim : -adim
+                        forceLayout()
+                    }
+                    contentY = y
+                    ayarlaniyor = false
+                }
+                function sonaYapis() {
+                    if (sonda && !moving && !kaydirma.running && Math.abs(contentY - son) > 0.5) konumla(son)
+                }
                 onEnBuyukChanged: durumBildir()
                 onHeightChanged: durumBildir()
-                onContentYChanged: if (kok.controller) kok.controller.kaydirildi(contentY + topMargin)
+                onSonChanged: if (sonda) Qt.callLater(sonaYapis)
+                onMovementStarted: {
+                    kaydirma.stop()
+                    sonda = false
+                }
+                onMovementEnded: sonda = Math.abs(contentY - son) < 1
+                onContentYChanged: {
+                    if (kok.controller) kok.controller.kaydirildi(contentY - bas)
+                    if (!ayarlaniyor && !kaydirma.running && !moving) sonda = Math.abs(contentY - son) < 1
+                }
                 Component.onCompleted: durumBildir()
 
+                // The move runs over a progress from 0 to 1, so that a target that
+                // moves meanwhile (the end, as rows are laid out) is still met.
+                property real ilerleme: 0
+                property real kaydirmaBasi: 0
+                property real kaydirmaKonumu: 0
+                property bool kaydirmaSona: false
+                // An offset beyond the end as laid out so far is still gone to: the rows
+                // there are laid out on the way, and the end found then holds.
+                function hedef() { return kaydirmaSona ? son : Math.max(bas, bas + kaydirmaKonumu) }
+                onIlerlemeChanged: if (kaydirma.running) konumla(kaydirmaBasi + (hedef() - kaydirmaBasi) * ilerleme)
                 NumberAnimation {
                     id: kaydirma
                     target: liste
-                    property: "contentY"
+                    property: "ilerleme"
+                    from: 0
+                    to: 1
                     easing.type: Easing.Bezier
                     easing.bezierCurve: [0.4, 0.0, 0.2, 1.0, 1.0, 1.0]
+                    onFinished: {
+                        // Rows laid out on the last steps may still move the end.
+                        for (let i = 0; i < 10; ++i) {
+                            const y = Math.min(liste.hedef(), liste.son)
+                            if (Math.abs(liste.contentY - y) < 0.5) break
+                            liste.konumla(y)
+                            liste.forceLayout()
+                        }
+                        liste.sonda = liste.kaydirmaSona || Math.abs(liste.contentY - liste.son) < 1
+                    }
                 }
                 Connections {
                     target: kok.controller
-                    function onKaydirIstegi(ms, konum) {
+                    function onKaydirIstegi(ms, konum, sona) {
                         liste.durumBildir()
                         kaydirma.stop()
-                        kaydirma.duration = ms
-                        kaydirma.to = Math.min(konum, liste.enBuyuk) - liste.topMargin + liste.topMargin
+                        liste.sonda = false
+                        liste.kaydirmaBasi = liste.contentY
+                        liste.kaydirmaKonumu = konum
+                        liste.kaydirmaSona = sona
+                        kaydirma.duration = Math.max(1, ms)
                         kaydirma.start()
                     }
                 }
@@ -276,6 +352,7 @@ Item {
             property var satir
             property int sira
             readonly property bool kendi: satir ? satir.kendi : false
+            width: liste.width - liste.leftMargin - liste.rightMargin
             implicitHeight: balon.height + 8
 
             // Slid sideways, the text bubble shows its copy action.
@@ -324,32 +401,53 @@ Item {
                                 y: 1
                             }
                         }
-                        ColumnLayout {
+                        // Sized by plain bindings, not a layout: a row must have its height
+                        // when the list makes it, or the rows above the view shift as they settle.
+                        Item {
                             id: sutun
+                            readonly property real bosluk: 2
                             anchors.right: parent.right
-                            spacing: 2
+                            implicitWidth: Math.max(icerik.width, saatSatiri.width, etiket.visible ? etiket.width : 0)
+                            implicitHeight: icerik.height + bosluk + saatSatiri.height
+                                            + (etiket.visible ? bosluk + etiket.height : 0)
                             Loader {
-                                Layout.alignment: Qt.AlignRight
+                                id: icerik
+                                anchors.right: parent.right
                                 sourceComponent: !satirKok.satir ? null
                                                  : satirKok.satir.isResim ? resimIcerik
                                                  : satirKok.satir.isDosya ? dosyaIcerik : metinIcerik
                             }
-                            RowLayout {
-                                Layout.alignment: Qt.AlignRight
-                                spacing: 4
-                                Label { text: satirKok.satir ? satirKok.satir.saat : ""; font.pixelSize: 11 * Gorunum.olcek }
+                            Item {
+                                id: saatSatiri
+                                anchors.right: parent.right
+                                y: icerik.height + sutun.bosluk
+                                width: saat.implicitWidth + (okundu.visible ? 4 + okundu.implicitWidth : 0)
+                                height: Math.max(saat.implicitHeight, okundu.visible ? okundu.implicitHeight : 0)
                                 Label {
-                                    visible: satirKok.satir && satirKok.satir.okundu
+                                    id: saat
+                                    anchors.left: parent.left
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: satirKok.satir ? satirKok.satir.saat : ""
+                                    font.pixelSize: 11 * Gorunum.olcek
+                                }
+                                Label {
+                                    id: okundu
+                                    anchors.right: parent.right
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    visible: satirKok.satir ? satirKok.satir.okundu : false
                                     text: "\ue877"; font.family: "Material Icons"; font.pixelSize: 16; color: "#2196F3"
                                 }
                             }
                             Label {
+                                id: etiket
                                 objectName: "gonderilemedi"
-                                visible: satirKok.satir && satirKok.satir.gonderilemedi
+                                anchors.right: parent.right
+                                y: saatSatiri.y + saatSatiri.height + sutun.bosluk
+                                visible: satirKok.satir ? satirKok.satir.gonderilemedi : false
                                 text: kok.genel.gonderilemedi + ". " + kok.genel.tekrarGondermekIcinDokunun
-                                color: Material.color(Material.Red)
+                                color: Gorunum.hataRengi
                                 wrapMode: Text.Wrap
-                                Layout.maximumWidth: 360
+                                width: Math.min(implicitWidth, 360)
                                 TapHandler { onTapped: kok.controller.tekrarGonder(satirKok.sira) }
                             }
                         }
@@ -387,7 +485,8 @@ Item {
                 MesajResim {
                     objectName: "mesajResmi"
                     readonly property bool var_: satirKok.satir ? satirKok.satir.resimVar : false
-                    resim: satirKok.satir ? satirKok.satir.resim : undefined
+                    kaynak: kok.controller
+                    mesajId: satirKok.satir ? satirKok.satir.id : 0
                     width: var_ ? Math.min(280, satirKok.satir.resimGenislik) : 0
                     height: var_ ? width * satirKok.satir.resimYukseklik / Math.max(1, satirKok.satir.resimGenislik) : 0
                     implicitWidth: width

@@ -1,25 +1,33 @@
 #pragma once
-// An image row of the chat, drawn from bytes the chat holds, scaled to fit its width.
+// An image row of the chat, drawn from the picture the chat holds for the
+// message, scaled to fit its width; drawn again when the picture comes in.
 
 #include <QImage>
+#include <QPointer>
 #include <QQuickPaintedItem>
+
+class MesajControllerBase;
 
 class MesajResim : public QQuickPaintedItem {
     Q_OBJECT
-    Q_PROPERTY(QImage resim READ resim WRITE setResim NOTIFY resimDegisti)
+    // The chat whose pictures these are, and the message's id.
+    Q_PROPERTY(QObject* kaynak READ kaynak WRITE setKaynak NOTIFY degisti)
+    Q_PROPERTY(qint64 mesajId READ mesajId WRITE setMesajId NOTIFY degisti)
 public:
     explicit MesajResim(QQuickItem* parent = nullptr) : QQuickPaintedItem(parent) {}
-    QImage resim() const { return _resim; }
-    void setResim(const QImage& r) {
-        _resim = r;
-        emit resimDegisti();
-        update();
-    }
+    QObject* kaynak() const;
+    void setKaynak(QObject* k);
+    qint64 mesajId() const { return _mesajId; }
+    void setMesajId(qint64 id);
+    const QImage& resim() const { return _resim; }
     void paint(QPainter* p) override;
 
 signals:
-    void resimDegisti();
+    void degisti();
 
 private:
+    void _yenile();
+    QPointer<MesajControllerBase> _kaynak;
+    qint64 _mesajId = 0;
     QImage _resim;
 };

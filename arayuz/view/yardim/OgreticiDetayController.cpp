@@ -2,7 +2,6 @@
 
 #include <QPointer>
 #include <algorithm>
-#include <qcoro/qcorosignal.h>
 
 #include "ayar/GenelAyar.h"
 #include "ayar/SistemHelper.h"
@@ -16,6 +15,7 @@
 #include "io/servis/cihaz/CihazData.h"
 #include "io/servis/ogretici/OgreticiKontrolServis.h"
 #include "view/yardim/OgreticiDosya.h"
+#include "view/yardim/YardimEkranlari.h"
 #include "view/yuzenDugme/YuzenDugmeServis.h"
 #include "widget/bildirim/Bildirim.h"
 #include "widget/dialog/Dialoglar.h"
@@ -25,27 +25,6 @@ namespace {
 const char* const kKonum = "OgreticiDetayController->";
 
 QString konum(const char* yontem) { return QString::fromLatin1(kKonum) + QString::fromLatin1(yontem); }
-
-// Tells once that the screen's controller, and so the screen, has gone.
-class KapanisHaberi : public QObject {
-    Q_OBJECT
-public:
-    explicit KapanisHaberi(QObject* izlenen) {
-        connect(izlenen, &QObject::destroyed, this, &KapanisHaberi::kapandi);
-    }
-signals:
-    void kapandi();
-};
-
-// Pushes the screen and completes once it has left the stack.
-QCoro::Task<> acVeBekle(EkranTanim ekran) {
-    QPointer<QObject> controller = ekran.controller;
-    if (!controller) co_return;
-    auto haber = std::make_unique<KapanisHaberi>(controller.data());
-    auto kapandi = qCoro(haber.get(), &KapanisHaberi::kapandi);
-    if (!Navigasyon::inst().push(std::move(ekran)) || !controller) co_return;
-    co_await std::move(kapandi);
-}
 
 }  // namespace
 
@@ -206,7 +185,7 @@ QCoro::Task<> OgreticiDetayController::ogreticiyiAc(OgreticiDosya dosya) {
         Bildirim::uyari(DilGenel::inst().itemBulunamadiMetni(DilGenel::inst().ogretici));
         co_return;
     }
-    co_await acVeBekle(ekran(std::move(ogretici), 0));
+    co_await ekraniAcVeBekle(ogreticiDetayEkraniOlustur(std::move(ogretici), 0));
 }
 
 QCoro::Task<> OgreticiDetayController::ogreticiDosyasiniAc(DosyaData dosya) {
@@ -221,4 +200,3 @@ QCoro::Task<> OgreticiDetayController::ogreticiDosyasiniAc(DosyaData dosya) {
     co_await ogreticiyiAc(*d);
 }
 
-#include "OgreticiDetayController.moc"

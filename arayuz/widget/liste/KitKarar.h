@@ -3,11 +3,18 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariantMap>
 
 class KitKarar : public QObject {
     Q_OBJECT
+    // The shared back-arrow icon's name.
+    Q_PROPERTY(QString geriIkon READ geriIkon CONSTANT)
 public:
     static KitKarar& inst();
+
+    // The shared button style, by its property names, for the views to draw with.
+    Q_INVOKABLE static QVariantMap butonStili();
+    static QString geriIkon();
 
     // The busy overlay shows its button only with the flag and a text.
     Q_INVOKABLE static bool loaderButonGorunur(bool butonGoster, const QString& butonYazi) {

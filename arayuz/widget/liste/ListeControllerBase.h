@@ -41,6 +41,22 @@ signals:
     void kayitSayisiChanged();
 
 protected:
+    // Busy while it lives: the screen shows its overlay over the load.
+    class Yukleniyor {
+    public:
+        explicit Yukleniyor(ListeControllerTaban* c) : _c(c) {
+            if (_c) _c->setIsYukleniyor(true);
+        }
+        ~Yukleniyor() {
+            if (_c) _c->setIsYukleniyor(false);
+        }
+        Yukleniyor(const Yukleniyor&) = delete;
+        Yukleniyor& operator=(const Yukleniyor&) = delete;
+
+    private:
+        QPointer<ListeControllerTaban> _c;
+    };
+
     virtual void yuklendi() = 0;
     // Hands the rows to the mounted list without waiting for the insertions; nothing when none is mounted.
     QCoro::Task<> filtreleSatirlar(QVariantList satirlar);

@@ -67,9 +67,10 @@ Item {
         }
     }
 
+    // Not while the records load: the busy overlay says so, not "no records".
     Loader {
         anchors.fill: parent
-        active: satirlar.bos
+        active: satirlar.bos && !(kok.controller && kok.controller.isYukleniyor)
         sourceComponent: kok.bosGorunum
     }
 

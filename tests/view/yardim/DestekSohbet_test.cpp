@@ -11,6 +11,8 @@
 #include <QSignalSpy>
 
 #include "DestekIslemleri.h"
+#include "OgreticiIslemleri.h"
+#include "data/VeritabaniSistem.h"
 #include "ayar/GenelAyar.h"
 #include "io/FileHelper.h"
 #include "io/InternetHelper.h"
@@ -20,6 +22,7 @@
 #include "io/servis/mesaj/MesajServis.h"
 #include "io/veritabani/GenelKutuServis.h"
 #include "view/yardim/MesajController.h"
+#include "view/yardim/OgreticiDetayController.h"
 #include "view/yardim/ResimCizimController.h"
 #include "widget/bildirim/BildirimKanal.h"
 #include "widget/dialog/Dialoglar.h"
@@ -73,6 +76,9 @@ protected:
     }
     void TearDown() override {
         c.reset();
+        Navigasyon::inst().testIcinSifirla();
+        test::olaylariIsle(20);
+        VeritabaniSistem::inst().testIcinSifirla();
         sunucu.askidakileriKopar();
         test::olaylariIsle(20);
         SesHelper::setCalici(nullptr);
@@ -106,7 +112,7 @@ protected:
         for (const auto& m : c->mesajListe()) l << (m->isTarih ? "#" + m->metin : m->isBilgi ? "!" : m->metin);
         return l;
     }
-    QVariantMap satir(int i) { return c->satirlar().at(i).toMap(); }
+    QVariantMap satir(int i) { return c->satir(i); }
 
     std::shared_ptr<ElleBaglantiIzleyici> ag = std::make_shared<ElleBaglantiIzleyici>(true);
     std::shared_ptr<KayitliAcici> acici;
@@ -292,6 +298,44 @@ TEST_F(SohbetTest, AFailedUploadAddsNothingAndClearsTheBusyState) {
     EXPECT_TRUE(c->mesajListe().empty());
 }
 
+TEST_F(SohbetTest, ResendingAnUnsentFileUploadsTheFileAgainAndOnlyItsOutcomeCounts) {
+    auto metinGonderimi = [&] {
+        for (const auto& r : sunucu.istekler())
+            if (r.s == 2 && r.i == 1) return true;
+        return false;
+    };
+    // The upload's reply gives no id: the file message stays unsent, its bytes kept.
+    hata({{"uc", "DosyaYukle"}, {"m", 1}, {"d", R"({"a":0,"b":5})"}, {"kez", 1}});
+    test::bekle(c->dosyaGonder(DosyaData{"rapor", "abc", "txt"}));
+    ASSERT_EQ(satirlar(), QStringList{"rapor.txt"});
+    const auto m = c->mesajListe()[0];
+    EXPECT_TRUE(m->isDosya());
+    EXPECT_TRUE(satir(0)["gonderilemedi"].toBool());
+
+    // A re-send whose upload fails again leaves it unsent.
+    hata({{"uc", "DosyaYukle"}, {"durum", 500}, {"kez", 1}});
+    c->tekrarGonder(0);
+    ASSERT_TRUE(test::bekleKi([&] { return sunucu.istekler("DosyaYukle").size() == 2 && !m->gonderiliyor; }));
+    EXPECT_LE(m->id, 0);
+    EXPECT_TRUE(satir(1)["gonderilemedi"].toBool());
+
+    // Once the service takes it: the same bytes went up again, under the file's name.
+    c->tekrarGonder(1);
+    ASSERT_TRUE(test::bekleKi([&] { return m->id > 0 && !m->gonderiliyor; }));
+    const auto yuklemeler = sunucu.istekler("DosyaYukle");
+    ASSERT_EQ(yuklemeler.size(), 3);
+    EXPECT_EQ(yuklemeler[2].d["b"], "rapor.txt");
+    bool parca = false;
+    for (const auto& p : yuklemeler[2].parcalar)
+        if (p.ad == "file") parca = p.veri == "abc";
+    EXPECT_TRUE(parca);
+    EXPECT_FALSE(metinGonderimi()) << "a file is never re-sent as its name in text";
+    EXPECT_FALSE(satir(1)["gonderilemedi"].toBool());
+    EXPECT_TRUE(m->isDosyaMevcut()) << "the bytes are found under the new id";
+    test::olaylariIsle(20);
+    EXPECT_EQ(GenelKutuServis::ms().uzunluk(), 1);
+}
+
 TEST_F(SohbetTest, AttachmentNamesFromOutsideStayInsideTheFolder) {
     const QString gecici = test::bekle(FileHelper::getTempKlasor());
     QDir().mkpath(gecici);
@@ -368,17 +412,41 @@ TEST_F(SohbetTest, FileRowsOfferOpenShareAndForImagesEditAndResend) {
 }
 
 TEST_F(SohbetTest, TutorialLinksOpenOnlyWithTheExactExtension) {
-    kayit(1, simdi, 1, 1, "ders.ogrt", "ders.ogrt");
-    kayit(2, simdi + 1, 1, 1, "DERS.OGRT", "DERS.OGRT");
-    dosyaKaydet(1, R"({"a":5,"b":0})");
-    dosyaKaydet(2, R"({"a":5,"b":0})");
+    // Tutorial 101 comes with the stand-in's tutorial set.
+    VeritabaniSistem::inst().testIcinSifirla();
+    test::bekle(VeritabaniSistem::inst().init(VeritabaniType::restVeKutu));
+    standin::ogreticiIslemleriniTanimla(sunucu);
+    CihazData::inst().locale = "tr_TR";
+    CihazData::inst().surum = "9.9.9";  // no update prompt before the pages
+    const QStringList adlar{"ders.ogrt", "DERS.OGRT", "ders.Ogrt", "ders.ogrt.txt"};
+    for (int i = 0; i < adlar.size(); ++i) {
+        kayit(i + 1, simdi + i, 1, 1, adlar[i], adlar[i]);
+        dosyaKaydet(i + 1, R"({"a":101,"b":0})");
+    }
     test::bekle(c->mesajlariEkranaGetir());
-    // The link goes to the tutorial viewer (whose store is not open here): no menu.
+    ASSERT_EQ(satirlar().mid(1), adlar);
+
+    // The exact extension opens the viewer on the tutorial, and no menu.
     c->satirTiklandi(1);
-    test::olaylariIsle(30);
+    ASSERT_TRUE(test::bekleKi([] { return Navigasyon::inst().ustTur() == OgreticiDetayController::tur; }));
+    auto* g = qobject_cast<OgreticiDetayController*>(Navigasyon::inst().ustController());
+    ASSERT_NE(g, nullptr);
+    g->onReady();
+    ASSERT_TRUE(test::bekleKi([&] { return g->yuklendiMi(); }));
+    EXPECT_EQ(g->ogretici()->uid, 101);
     EXPECT_EQ(test::ustDialog<AltMenuIstek>(), nullptr);
-    c->satirTiklandi(2);
-    EXPECT_NE(test::ustDialog<AltMenuIstek>(), nullptr);
+    g->kapat(false);
+    ASSERT_TRUE(test::bekleKi([] { return Navigasyon::inst().ustTur() == "test"; }));
+
+    // Any other spelling is a file like any other: its menu, no viewer.
+    for (int sira : {2, 3, 4}) {
+        SCOPED_TRACE(adlar[sira - 1].toStdString());
+        c->satirTiklandi(sira);
+        EXPECT_NE(test::ustDialog<AltMenuIstek>(), nullptr);
+        test::olaylariIsle(30);
+        EXPECT_EQ(Navigasyon::inst().ustTur(), "test");
+        test::dialoglariKapat();
+    }
 }
 
 TEST_F(SohbetTest, TranslationsBySideAndTheCopyActions) {

@@ -23,6 +23,7 @@ void LinkListeController::yuklendi() { gorev::baslat(yukle(), QStringLiteral("Li
 
 QCoro::Task<> LinkListeController::yukle() {
     QPointer<LinkListeController> ben(this);
+    Yukleniyor yukleniyor(this);
     auto linkler = co_await Veritabani::inst().link().listeleOkul(OturumHelper::tahtaEntity().d);
     if (!ben) co_return;
     setTumKayitlar(std::move(linkler));

@@ -81,4 +81,13 @@ Page {
             KayitBulunmuyor { mesaj: Metin.doldur("itemBulunmuyor", Metin.genel.kayit) }
         }
     }
+
+    // Over the title bar and the list while the records load.
+    Kit.Loader {
+        objectName: "linkListeMesgul"
+        parent: ekran
+        anchors.fill: parent
+        z: 10
+        gorunur: ekran.controller ? ekran.controller.isYukleniyor : false
+    }
 }

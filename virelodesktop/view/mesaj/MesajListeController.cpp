@@ -26,6 +26,7 @@ void MesajListeController::yuklendi() { gorev::baslat(yukle(), QStringLiteral("M
 
 QCoro::Task<> MesajListeController::yukle() {
     QPointer<MesajListeController> ben(this);
+    Yukleniyor yukleniyor(this);
     Veritabani& vt = Veritabani::inst();
     const qint64 okulId = OturumHelper::tahtaEntity().d;
     auto kullanicilar = co_await vt.okulKullanici().listeleOkul(okulId);

@@ -53,9 +53,12 @@ void UsbListeController::yuklendi() { gorev::baslat(yukle(), kKonum + QStringLit
 QCoro::Task<> UsbListeController::yukle() {
     QPointer<UsbListeController> ben(this);
     auto lister = _lister;
-    const QList<LinuxDisk> diskler = co_await lister->getDiskler(true);
-    if (!ben) co_return;
-    diskleriGoster(UsbDurumData{diskler, {}});
+    {
+        Yukleniyor yukleniyor(this);
+        const QList<LinuxDisk> diskler = co_await lister->getDiskler(true);
+        if (!ben) co_return;
+        diskleriGoster(UsbDurumData{diskler, {}});
+    }
     if (!_isDinlemeBasladi) {
         connect(lister.get(), &LinuxUsbHelper::scUsbDurum, this, [this](const UsbDurumData& d) {
             if (!d.eklenenler.isEmpty() || !d.cikarilanlar.isEmpty()) diskleriGoster(d);

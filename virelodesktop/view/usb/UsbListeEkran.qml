@@ -144,4 +144,13 @@ Page {
             KayitBulunmuyor { mesaj: Metin.doldur("itemBulunmuyor", Metin.uygulama.flashBellek) }
         }
     }
+
+    // Over the title bar and the list while the records load.
+    Kit.Loader {
+        objectName: "usbListeMesgul"
+        parent: ekran
+        anchors.fill: parent
+        z: 10
+        gorunur: ekran.controller ? ekran.controller.isYukleniyor : false
+    }
 }

@@ -33,11 +33,6 @@ QCoro::Task<qint64> kullaniciId() {
     co_return k ? k->kullaniciId : 0;
 }
 
-bool dosyaVar(qint64 id) {
-    auto& md = GenelKutuServis::md();
-    return md.isAcik() && md.icerir(MesajServis::dosyaAnahtari(id));
-}
-
 }  // namespace
 
 MesajServis& MesajServis::inst() {
@@ -49,6 +44,11 @@ void MesajServis::setYeniMesajSayisi(int n) {
     if (n == _yeniMesajSayisi) return;
     _yeniMesajSayisi = n;
     emit yeniMesajSayisiDegisti();
+}
+
+bool MesajServis::isDosyaMevcut(qint64 mesajId) {
+    auto& md = GenelKutuServis::md();
+    return md.isAcik() && md.icerir(dosyaAnahtari(mesajId));
 }
 
 KutuAnahtar MesajServis::dosyaAnahtari(qint64 mesajId) {
@@ -75,7 +75,7 @@ QCoro::Task<bool> MesajServis::esle(bool isTumMesajlariGetir) {
     for (const MesajDto& dto : liste.a) {
         auto gelen = dto.getMesajEntity();
         auto kayitli = _getMesajEntity(gelen->id);
-        if (gelen->yon == 1 && gelen->isDosya() && !dosyaVar(gelen->id))
+        if (gelen->yon == 1 && gelen->isDosya() && !gelen->isDosyaMevcut())
             gorev::baslat(dosyaIndir(gelen), QStringLiteral("MesajServis->dosyaIndir"));
         // The look-up and the write happen without a pause between them, so
         // overlapping fetches still keep each id once.
@@ -138,13 +138,46 @@ QCoro::Task<std::shared_ptr<Mesaj>> MesajServis::dosyaGonder(QString dosyaAdi, Q
     m->id = c.a;
     m->zaman = c.b;
     m->dosyaAdi = c.c;
-    if (m->id < 1) m->id = -ZamanHelper::getUniqueInt();
+    if (m->id < 1) {
+        m->id = -ZamanHelper::getUniqueInt();
+        // Not sent: it stays a file message, so that a re-send uploads the file again.
+        if (!m->isDosya()) m->dosyaAdi = dosyaAdi;
+    }
     // The bytes first: a failed write leaves no message that points at missing bytes.
     auto dosya = std::make_shared<MesajDosya>();
     dosya->bytes = bytes;
     co_await GenelKutuServis::md().put(dosyaAnahtari(m->id), dosya);
     co_await GenelKutuServis::ms().add(m);
     co_return m;
+}
+
+QCoro::Task<std::shared_ptr<Mesaj>> MesajServis::dosyaTekrarGonder(std::shared_ptr<Mesaj> mesaj) {
+    // The name it went up with; the stored name when there is no other.
+    const QString ad = !mesaj->metin.isEmpty() ? mesaj->metin : mesaj->dosyaAdi.value_or(QString());
+    const qint64 eskiId = mesaj->id;
+    auto dosya = co_await getMesajDosya(eskiId);
+    if (!dosya) co_return mesaj;
+    const qint64 cihazId = CihazData::inst().cihazId;
+    const qint64 kullanici = co_await kullaniciId();
+    const MesajEkleTalepDto talep{cihazId, ad, 0, kullanici};
+    const auto cevap = co_await KorvistaServis::inst().postDosya(ad, metinOf(talep.toJson()), dosya->bytes);
+    if (!cevap || !cevap->data) co_return mesaj;
+    const MesajEkleCevapDto c = MesajEkleCevapDto::getFromJson(mesajCevapNesnesi(*cevap->data));
+    if (c.a < 1) co_return mesaj;
+    // The bytes move to the new id first: a failed write leaves the message as it was.
+    auto tasinan = std::make_shared<MesajDosya>();
+    tasinan->bytes = dosya->bytes;
+    co_await GenelKutuServis::md().put(dosyaAnahtari(c.a), tasinan);
+    co_await GenelKutuServis::md().sil(dosyaAnahtari(eskiId));
+    mesaj->id = c.a;
+    mesaj->zaman = c.b;
+    if (!c.c.isEmpty()) mesaj->dosyaAdi = c.c;
+    auto& ms = GenelKutuServis::ms();
+    if (mesaj->isBagli() && mesaj->kutu() == ms.ham())
+        co_await mesaj->kaydet();
+    else
+        co_await ms.add(mesaj);
+    co_return mesaj;
 }
 
 QCoro::Task<> MesajServis::okundu() {

@@ -32,10 +32,15 @@ public:
     QCoro::Task<std::shared_ptr<Mesaj>> mesajGonder(std::shared_ptr<Mesaj> mesaj);
     // Images pass the annotation editor first; none when it was left or the upload gave no reply.
     QCoro::Task<std::shared_ptr<Mesaj>> dosyaGonder(QString dosyaAdi, QByteArray bytes);
+    // Uploads an unsent file message's stored bytes again, without the editor. Always
+    // gives the same message back; only an id from the reply makes it sent.
+    QCoro::Task<std::shared_ptr<Mesaj>> dosyaTekrarGonder(std::shared_ptr<Mesaj> mesaj);
     QCoro::Task<> okundu();
     // Never fails; failures are logged.
     QCoro::Task<> dosyaIndir(std::shared_ptr<Mesaj> mesaj);
     QCoro::Task<std::shared_ptr<MesajDosya>> getMesajDosya(qint64 mesajId);
+    // "md" holds attachment bytes for this message id.
+    static bool isDosyaMevcut(qint64 mesajId);
 
     // The first stored message with this id, in box order.
     static std::shared_ptr<Mesaj> _getMesajEntity(qint64 id);

@@ -47,21 +47,30 @@ Q.Rectangle {
             L.Layout.fillWidth: true
         }
         C.Button {
+            id: buton
             objectName: "loaderButon"
+            readonly property var stil: V.KitKarar.butonStili()
             visible: V.KitKarar.loaderButonGorunur(kok.butonGoster, kok.butonYazi)
             L.Layout.alignment: Qt.AlignHCenter
-            padding: 4
-            leftPadding: 16
-            rightPadding: 16
+            // The style's inner spacing on every side; the toolkit's own wider sides give way.
+            padding: stil.icBosluk
+            horizontalPadding: stil.icBosluk
+            verticalPadding: stil.icBosluk
             contentItem: C.Label {
                 text: kok.butonYazi.toUpperCase()
-                color: "#FF0000"
+                color: buton.stil.yaziRengi
                 font.pixelSize: 14 * V.Gorunum.olcek
                 font.weight: Q.Font.Bold
                 horizontalAlignment: Q.Text.AlignHCenter
                 verticalAlignment: Q.Text.AlignVCenter
             }
-            background: Q.Rectangle { color: "white"; radius: 21; border.color: "#FF0000"; border.width: 1; implicitHeight: 42 }
+            background: Q.Rectangle {
+                color: buton.stil.arkaPlan
+                radius: buton.stil.koseYaricapi
+                border.color: buton.stil.kenarRengi
+                border.width: 1
+                implicitHeight: 42
+            }
             onClicked: kok.butonBasildi()
         }
     }
