@@ -14,6 +14,7 @@
 #include "helper/TahtaDinleyici.h"
 #include "helper/TahtaYonetimHelper.h"
 #include "helper/UsbHelper.h"
+#include "helper/WindowHelper.h"
 #include "io/FileHelper.h"
 #include "io/FirebaseHelper.h"
 #include "io/LogHelper.h"
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
     // The web view's engine must be set up before the application object exists.
     QtWebEngineQuick::initialize();
     QGuiApplication app(argc, argv);
+    WindowHelper::kapatmaIstekleriniReddet();
     QQmlApplicationEngine engine;
     bool hata = false;
     auto calistir = [&]() -> QCoro::Task<> {
