@@ -3,7 +3,6 @@
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QTimer>
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 #include "Dil.h"
 #include "ayar/GenelAyar.h"
@@ -22,6 +21,7 @@
 #include "view/ana/SolMenu.h"
 #include "view/ana/KarsilamaEkraniController.h"
 #include "view/ozel/SifreIleAcController.h"
+#include "view/ozel/WebViewMotoru.h"
 #include "view/usb/UsbListeController.h"
 #include "widget/AnaUygulama.h"
 #include "widget/Navigasyon.h"
@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
     // The see-through modes need a window with an alpha channel, chosen before it is made.
     QQuickWindow::setDefaultAlphaBuffer(true);
     // The web view's engine must be set up before the application object exists.
-    QtWebEngineQuick::initialize();
+    WebViewMotoru::hazirla();
     QGuiApplication app(argc, argv);
     WindowHelper::kapatmaIstekleriniReddet();
     QQmlApplicationEngine engine;
