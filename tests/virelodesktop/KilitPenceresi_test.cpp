@@ -130,13 +130,20 @@ protected:
     void gozeBas() { tikla(1888, 32); }
 };
 
-TEST_F(KilitPenceresiTest, CloseRequestsLeaveTheLockedScreenTheStripAndTheNoticeInPlace) {
+TEST_F(KilitPenceresiTest, CloseRequestsLeaveTheLockedScreenTheSeeThroughTheStripAndTheNoticeInPlace) {
     eslesmisYap();
     programiBaslat();
     ASSERT_TRUE(test::bekleKi([&] { return anaEkranTamEkran(); }, 60000)) << durum().toStdString();
     ASSERT_TRUE(test::bekleKi([&] { return dinliyor(); }, 30000));
     kapatmayiDene("locked");
     if (HasFatalFailure()) return;
+    EXPECT_TRUE(test::bekleKi([&] { return anaEkranTamEkran(); }, 10000));
+
+    gozeBas();
+    ASSERT_TRUE(test::bekleKi([&] { return opaklik() == 0.0; }, 5000));
+    kapatmayiDene("see-through");
+    if (HasFatalFailure()) return;
+    tikla(960, 540);
     EXPECT_TRUE(test::bekleKi([&] { return anaEkranTamEkran(); }, 10000));
 
     uzaktan(true);

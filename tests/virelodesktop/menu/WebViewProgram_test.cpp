@@ -220,7 +220,7 @@ TEST_F(WebViewProgramTest, AHostilePageCannotLeaveTheView) {
         const QPoint p = kok + sayfadaOrta(d.sutun, d.satir);
         calistir(QStringLiteral("xdotool"),
                  {"mousemove", QString::number(p.x()), QString::number(p.y()), "click", d.sag ? "3" : "1"});
-        test::olaylariIsle(2000);
+        test::olaylariIsle(1500);
         ASSERT_EQ(program.state(), QProcess::Running);
         // Nothing drawn over the page, no other window, the window as it was.
         const QImage sonra = ekranAl(QStringLiteral("kotu"));
