@@ -3,7 +3,6 @@
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QTimer>
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 #include "Dil.h"
 #include "ayar/GenelAyar.h"
@@ -14,6 +13,7 @@
 #include "helper/TahtaDinleyici.h"
 #include "helper/TahtaYonetimHelper.h"
 #include "helper/UsbHelper.h"
+#include "helper/WindowHelper.h"
 #include "io/FileHelper.h"
 #include "io/FirebaseHelper.h"
 #include "io/LogHelper.h"
@@ -22,6 +22,7 @@
 #include "view/ana/SolMenu.h"
 #include "view/ana/KarsilamaEkraniController.h"
 #include "view/ozel/SifreIleAcController.h"
+#include "view/ozel/WebViewMotoru.h"
 #include "view/usb/UsbListeController.h"
 #include "widget/AnaUygulama.h"
 #include "widget/Navigasyon.h"
@@ -69,9 +70,10 @@ int main(int argc, char** argv) {
     // The see-through modes need a window with an alpha channel, chosen before it is made.
     QQuickWindow::setDefaultAlphaBuffer(true);
     // The web view's engine must be set up before the application object exists.
-    QtWebEngineQuick::initialize();
+    WebViewMotoru::hazirla();
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationVersion(CihazData::programSurumu());
+    WindowHelper::kapatmaIstekleriniReddet();
     QQmlApplicationEngine engine;
     bool hata = false;
     auto calistir = [&]() -> QCoro::Task<> {

@@ -165,9 +165,17 @@ TEST(MesajIcerikTest, Bodies) {
     EXPECT_EQ(MesajIcerik::ozetMetin(belge), "Bold <tag> site");
     EXPECT_EQ(MesajIcerik::html(belge),
               "<p><b>Bold</b> &lt;tag&gt; <a href=\"http://a.invalid/?q=&quot;x&quot;\">site</a></p>");
-    EXPECT_EQ(MesajIcerik::linkliMetin("see www.x.invalid or mail a@b.invalid <now>"),
-              "see <a href=\"https://www.x.invalid\">www.x.invalid</a> or mail "
-              "<a href=\"mailto:a@b.invalid\">a@b.invalid</a> &lt;now&gt;");
+    // An e-mail address stays text: the web view has no page for it.
+    EXPECT_EQ(MesajIcerik::linkliMetin("see www.x.invalid or mail a@b.invalid, ali@www.c.invalid <now>"),
+              "see <a href=\"https://www.x.invalid\">www.x.invalid</a> or mail a@b.invalid, ali@www.c.invalid "
+              "&lt;now&gt;");
+    // So does a document's link that is not a web page.
+    const QString baglantilar = R"([{"insert":"a","attributes":{"link":"mailto:a@b.invalid"}},)"
+                                R"({"insert":"b","attributes":{"link":"tel:+905551112233"}},)"
+                                R"({"insert":"c","attributes":{"link":"www.c.invalid/x"}},)"
+                                R"({"insert":"d","attributes":{"link":"c.invalid:8080/y"}},{"insert":"\n"}])";
+    EXPECT_EQ(MesajIcerik::html(baglantilar).toStdString(),
+              "<p>ab<a href=\"www.c.invalid/x\">c</a><a href=\"c.invalid:8080/y\">d</a></p>");
 }
 
 }  // namespace

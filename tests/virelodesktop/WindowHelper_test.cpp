@@ -26,7 +26,7 @@ TEST_F(WindowHelperTest, LockedModeNeedsASession) {
     p->tamEkran = true;
     p->buyuk = true;
     test::bekle(WindowHelper::kilitliBoyutlandir());
-    EXPECT_EQ(p->kayit, (QStringList{"hazir", "tamEkran=0", "buyutmeyiKaldir", "ustte=1", "tamEkran=1",
+    EXPECT_EQ(p->kayit, (QStringList{"hazir", "tamEkran=0", "buyutmeyiKaldir", "opaklik=1", "ustte=1", "tamEkran=1",
                                      "gorevGizli=1", "baslikGizli=1,dugmeler=0", "goster", "odakla", "tamEkran=1"}));
     EXPECT_TRUE(p->tamEkran && p->ustte && p->gorunur && p->gorevGizli && p->baslikGizli);
 }
@@ -49,7 +49,7 @@ TEST_F(WindowHelperTest, UnlockedStripAtTheRightEdge) {
 
 TEST_F(WindowHelperTest, UsbScreensAreFourFifthsCentred) {
     test::bekle(WindowHelper::usbEkraniBoyutlandir());
-    EXPECT_EQ(p->kayit, (QStringList{"maksimum=1536x864", "boyut=1536x864", "konum=192,108"}));
+    EXPECT_EQ(p->kayit, (QStringList{"opaklik=1", "maksimum=1536x864", "boyut=1536x864", "konum=192,108"}));
 }
 
 TEST_F(WindowHelperTest, PairingWindowIsShownInTheTaskbar) {
@@ -86,6 +86,55 @@ TEST_F(WindowHelperTest, SeeThroughKeepsTheWindowOnTop) {
     EXPECT_EQ(p->arkaPlan, QColor(0xF5, 0xF4, 0xFB));
     EXPECT_EQ(p->kayit.filter("ustte").size(), 0);
     EXPECT_EQ(p->kayit.filter("tamEkran").size(), 0);
+}
+
+// Whatever the last screen left, each mode starts opaque; a see-through that a
+// mode ends gives back the page colour and tells the screen that set it.
+TEST_F(WindowHelperTest, EveryModeStartsOpaqueAndEndsTheSeeThrough) {
+    OturumHelper::oturumGecerli = true;
+    const QColor sayfa(0xF5, 0xF4, 0xFB);
+    const std::pair<const char*, std::function<QCoro::Task<>()>> kipler[] = {
+        {"locked", [] { return WindowHelper::kilitliBoyutlandir(); }},
+        {"strip", [] { return WindowHelper::kilitAcikBoyutlandir(); }},
+        {"usb", [] { return WindowHelper::usbEkraniBoyutlandir(); }},
+        {"pairing", [] { return WindowHelper::kurulumBoyutlandir(); }},
+        {"notice", [] { return WindowHelper::bildirimBoyutlandir(QColor(0, 0, 0, 97)); }},
+    };
+    for (const auto& [ad, kip] : kipler) {
+        SCOPED_TRACE(ad);
+        p->opaklik = 0.0;
+        test::bekle(kip());
+        EXPECT_EQ(p->opaklik, 1.0);
+
+        QObject ekran;
+        int bitti = 0;
+        WindowHelper::saydamYap(true, sayfa, &ekran, [&] { ++bitti; });
+        ASSERT_TRUE(WindowHelper::isSaydam());
+        p->kayit.clear();
+        test::bekle(kip());
+        EXPECT_EQ(p->opaklik, 1.0);
+        EXPECT_EQ(bitti, 1);
+        EXPECT_FALSE(WindowHelper::isSaydam());
+        // The page colour comes back before the mode sets its own.
+        EXPECT_TRUE(p->kayit.contains(QStringLiteral("arkaPlan=%1").arg(sayfa.name(QColor::HexArgb))))
+            << p->kayit.join(' ').toStdString();
+    }
+}
+
+TEST_F(WindowHelperTest, TheSeeThroughEndsWithItsScreenAndOutlastsTheFrontKeeping) {
+    OturumHelper::oturumGecerli = true;
+    auto ekran = std::make_unique<QObject>();
+    int bitti = 0;
+    WindowHelper::saydamYap(true, Qt::white, ekran.get(), [&] { ++bitti; });
+    // The 5-second step keeps the window in front, and see-through.
+    test::bekle(WindowHelper::kilitliGizliIseGorunurYap());
+    EXPECT_EQ(p->opaklik, 0.0);
+    EXPECT_TRUE(WindowHelper::isSaydam());
+    ekran.reset();
+    EXPECT_EQ(p->opaklik, 1.0);
+    EXPECT_EQ(p->arkaPlan, QColor(Qt::white));
+    EXPECT_FALSE(WindowHelper::isSaydam());
+    EXPECT_EQ(bitti, 0);
 }
 
 }  // namespace

@@ -1,14 +1,76 @@
 #include "helper/WindowHelper.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QQuickWindow>
+
 #include "core/Gorev.h"
 #include "helper/OturumHelper.h"
+#include "widget/AnaUygulama.h"
 
 namespace {
 std::shared_ptr<PencereYonetici>& _yonetici() {
     static std::shared_ptr<PencereYonetici> y;
     return y;
 }
+
+// The see-through mode and the screen it belongs to.
+struct Saydamlik {
+    bool acik = false;
+    QMetaObject::Connection sahipGidince;
+    std::function<void()> bitince;
+    QColor sayfaRengi;
+};
+Saydamlik& _saydamlik() {
+    static Saydamlik s;
+    return s;
+}
+
+// Ends the see-through mode if it is on: the page colour back, opaque, and the
+// screen that set it told.
+void _saydamligiBitir(bool sahibeSoyle) {
+    Saydamlik& s = _saydamlik();
+    if (!s.acik) return;
+    std::function<void()> bitince = std::move(s.bitince);
+    const QColor renk = s.sayfaRengi;
+    QObject::disconnect(s.sahipGidince);
+    s = Saydamlik{};
+    try {
+        PencereYonetici& y = WindowHelper::yonetici();
+        y.setArkaPlanRengi(renk);
+        y.setOpaklik(1.0);
+    } catch (...) {
+        // No window left to make opaque.
+    }
+    if (sahibeSoyle && bitince) bitince();
+}
+
+// Every mode starts opaque, whatever the last screen left.
+void _opakBasla() {
+    if (_saydamlik().acik) _saydamligiBitir(true);
+    else WindowHelper::yonetici().setOpaklik(1.0);
+}
+
+// Seen by the application before the window, whichever screen it shows.
+class KapatmaReddi : public QObject {
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::Close || !o || o != AnaUygulama::inst().pencere()) return false;
+        e->ignore();
+        return true;
+    }
+};
 }  // namespace
+
+void WindowHelper::kapatmaIstekleriniReddet() {
+    static QPointer<KapatmaReddi> red;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (red || !app) return;
+    red = new KapatmaReddi;
+    red->setParent(app);
+    app->installEventFilter(red);
+}
 
 PencereYonetici& WindowHelper::yonetici() {
     auto& y = _yonetici();
@@ -26,6 +88,7 @@ QCoro::Task<> WindowHelper::hazirlaVeGoster(PencereSecenekleri s) {
     if (y.isTamEkran()) y.setTamEkran(false);
     if (y.isBuyutulmus()) y.buyutmeyiKaldir();
     if (y.isKucultulmus()) y.geriYukle();
+    _opakBasla();
 
     if (s.boyut) y.setBoyut(*s.boyut);
     if (s.ortala) y.ortala();
@@ -82,6 +145,7 @@ QCoro::Task<> WindowHelper::kilitAcikBoyutlandir() {
 QCoro::Task<> WindowHelper::usbEkraniBoyutlandir() {
     PencereYonetici& y = yonetici();
     const QSize ekran = y.ekranBoyutu();
+    _opakBasla();
     const QSize boyut(int(ekran.width() * 0.8), int(ekran.height() * 0.8));
     y.setMaksimumBoyut(boyut);
     y.setBoyut(boyut);
@@ -111,8 +175,20 @@ QCoro::Task<> WindowHelper::bildirimBoyutlandir(QColor arkaPlan) {
     y.setTamEkran(true);
 }
 
-void WindowHelper::saydamYap(bool saydam, QColor sayfaRengi) {
+void WindowHelper::saydamYap(bool saydam, QColor sayfaRengi, QObject* sahip, std::function<void()> bitince) {
+    Saydamlik& s = _saydamlik();
+    QObject::disconnect(s.sahipGidince);
+    s = Saydamlik{};
+    if (saydam) {
+        s.acik = true;
+        s.bitince = std::move(bitince);
+        s.sayfaRengi = sayfaRengi;
+        if (sahip)
+            s.sahipGidince = QObject::connect(sahip, &QObject::destroyed, [] { _saydamligiBitir(false); });
+    }
     PencereYonetici& y = yonetici();
     y.setArkaPlanRengi(saydam ? QColor(Qt::transparent) : sayfaRengi);
     y.setOpaklik(saydam ? 0.0 : 1.0);
 }
+
+bool WindowHelper::isSaydam() { return _saydamlik().acik; }

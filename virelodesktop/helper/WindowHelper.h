@@ -3,6 +3,7 @@
 // unlocked strip at the right edge, the USB screens, pairing, notices.
 
 #include <QColor>
+#include <functional>
 #include <memory>
 #include <qcoro/qcorotask.h>
 
@@ -35,5 +36,16 @@ public:
     // Countdown and notice: full screen on top over the given colour.
     static QCoro::Task<> bildirimBoyutlandir(QColor arkaPlan);
     // The main screen's see-through mode; the window stays full screen on top.
-    static void saydamYap(bool saydam, QColor sayfaRengi);
+    // It belongs to the screen that set it (sahip): it ends when that screen
+    // goes, or when any other window mode starts, which then calls bitince.
+    // The front-keeping step leaves it alone.
+    static void saydamYap(bool saydam, QColor sayfaRengi, QObject* sahip = nullptr,
+                          std::function<void()> bitince = {});
+    static bool isSaydam();
+
+    // From then on the program's window turns down every close request of the
+    // window manager (Alt+F4, a pager, the title bar): a closed lock window is an
+    // open board. The program ends with the machine or a signal. After the
+    // application object exists.
+    static void kapatmaIstekleriniReddet();
 };

@@ -13,7 +13,6 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 #include <iostream>
 
 #include "virelodesktop/TahtaDili.h"
@@ -25,6 +24,7 @@
 #include "view/ana/AnaController.h"
 #include "view/ozel/AyarlarController.h"
 #include "view/ozel/WebViewController.h"
+#include "view/ozel/WebViewMotoru.h"
 #include "Dil.h"
 #include "widget/AnaUygulama.h"
 #include "widget/ArayuzMetin.h"
@@ -37,10 +37,11 @@ namespace {
 const char* const kIcerdeDegiskeni = "VIRELO_WEBVIEW_XVFB_ICINDE";
 const bool kIcerde = qEnvironmentVariableIsSet(kIcerdeDegiskeni);
 
-// As the program's main does, before the application object.
+// As the program's main does, before the application object: as root, the
+// engine's sandbox is the program's own decision.
 struct MotoruHazirla {
     MotoruHazirla() {
-        if (kIcerde) QtWebEngineQuick::initialize();
+        if (kIcerde) WebViewMotoru::hazirla();
     }
 } motoruHazirla;
 
@@ -103,6 +104,22 @@ TEST_F(WebViewTest, OnlyWebAddressesOpen) {
             << d.verilen;
 }
 
+// Where any frame of a page may go: the web only, nothing for another program.
+TEST_F(WebViewTest, FramesMayGoToWebPagesOnly) {
+    for (const char* evet : {"http://okul.example/a", "HTTPS://okul.example:8443/b?c#d"})
+        EXPECT_TRUE(WebViewController::gezinmeIzinli(QUrl(QString::fromLatin1(evet)))) << evet;
+    for (const char* hayir : {"mailto:ali@okul.example", "tel:+905551112233", "virelo-test://ac", "file:///etc/passwd",
+                              "about:blank", "data:text/html,x", "blob:http://okul.example/1", "javascript:alert(1)",
+                              "ftp://okul.example/", "http://", "view-source:http://okul.example/"})
+        EXPECT_FALSE(WebViewController::gezinmeIzinli(QUrl(QString::fromLatin1(hayir)))) << hayir;
+}
+
+// Only root runs the engine without its sandbox; a developer's desktop keeps it.
+TEST(WebViewMotoruTest, OnlyRootGoesWithoutTheSandbox) {
+    EXPECT_TRUE(WebViewMotoru::isKumSandigiKapali(0));
+    EXPECT_FALSE(WebViewMotoru::isKumSandigiKapali(1000));
+}
+
 // ---- under Xvfb ----
 
 class WebViewXvfb : public XvfbTahta {};
@@ -112,8 +129,6 @@ TEST_F(WebViewXvfb, APageOnLoopbackShowsInTheWebViewAndTheMenuOpensTheSettings) 
     QProcess kopya;
     QProcessEnvironment o = _ortam();
     o.insert(QString::fromLatin1(kIcerdeDegiskeni), QStringLiteral("1"));
-    // The engine refuses its sandbox to root; the test runs it without, the program never does.
-    if (geteuid() == 0) o.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--no-sandbox"));
     kopya.setProcessEnvironment(o);
     kopya.setProcessChannelMode(QProcess::MergedChannels);
     kopya.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=WebViewIcerde.*"});

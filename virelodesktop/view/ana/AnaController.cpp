@@ -112,7 +112,13 @@ void AnaController::_metinleriYenile(bool herZaman) {
 void AnaController::saffaflikDegistir(bool deger) {
     _saydam = deger;
     emit saydamDegisti();
-    WindowHelper::saydamYap(deger, Gorunum::inst().sayfaRengi());
+    // A window mode that ends the see-through (a notice, the strip) shows the page again.
+    QPointer<AnaController> ben(this);
+    WindowHelper::saydamYap(deger, Gorunum::inst().sayfaRengi(), this, [ben] {
+        if (!ben || !ben->_saydam) return;
+        ben->_saydam = false;
+        emit ben->saydamDegisti();
+    });
 }
 
 std::shared_ptr<OkulKullaniciEntity> AnaController::getKullanici(qint64 kullaniciId) const {

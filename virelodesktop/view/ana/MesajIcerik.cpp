@@ -5,6 +5,7 @@
 
 #include "extension/StringExtension.h"
 #include "view/EkranAcici.h"
+#include "view/ozel/WebViewController.h"
 
 MesajIcerik& MesajIcerik::inst() {
     static MesajIcerik* m = new MesajIcerik;
@@ -90,7 +91,8 @@ QString MesajIcerik::html(const QString& delta) {
                 if (var("strike")) p = "<s>" + p + "</s>";
                 if (n.contains("color") && n["color"].is_string())
                     p = QStringLiteral("<span style=\"color:%1\">").arg(ekSatir(n["color"]).toHtmlEscaped()) + p + "</span>";
-                if (n.contains("link") && n["link"].is_string())
+                // A link that is not a web page (mailto: and the like) stays text.
+                if (n.contains("link") && n["link"].is_string() && isWebAdresi(ekSatir(n["link"])))
                     p = QStringLiteral("<a href=\"%1\">").arg(ekSatir(n["link"]).toHtmlEscaped()) + p + "</a>";
             }
             satir += p;
@@ -108,6 +110,8 @@ QString MesajIcerik::ozetMetin(const QString& govde) {
 }
 
 QString MesajIcerik::linkliMetin(const QString& metin) {
+    // E-mail addresses are matched too, so that a www. inside one is not taken
+    // for a site; they stay text: the web view has nothing to show for them.
     static const QRegularExpression re(
         QStringLiteral(R"((https?://[^\s<>"]+|www\.[^\s<>"]+|[A-Za-z0-9._%+-]+@[A-Za-z0-9.-]+\.[A-Za-z]{2,}))"));
     QString sonuc;
@@ -116,19 +120,35 @@ QString MesajIcerik::linkliMetin(const QString& metin) {
         const auto m = it.next();
         sonuc += metin.mid(son, m.capturedStart() - son).toHtmlEscaped();
         const QString adres = m.captured();
-        QString hedef = adres;
-        if (adres.contains(QLatin1Char('@')) && !adres.contains(QLatin1String("://")))
-            hedef = QStringLiteral("mailto:") + adres;
-        else if (adres.startsWith(QLatin1String("www.")))
-            hedef = QStringLiteral("https://") + adres;
-        sonuc += QStringLiteral("<a href=\"%1\">%2</a>").arg(hedef.toHtmlEscaped(), adres.toHtmlEscaped());
         son = m.capturedEnd();
+        if (adres.contains(QLatin1Char('@')) && !adres.contains(QLatin1String("://"))) {
+            sonuc += adres.toHtmlEscaped();
+            continue;
+        }
+        const QString hedef = adres.startsWith(QLatin1String("www.")) ? QStringLiteral("https://") + adres : adres;
+        sonuc += QStringLiteral("<a href=\"%1\">%2</a>").arg(hedef.toHtmlEscaped(), adres.toHtmlEscaped());
     }
     sonuc += metin.mid(son).toHtmlEscaped();
     sonuc.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
     return sonuc;
 }
 
+bool MesajIcerik::isWebAdresi(const QString& adres) {
+    const QString a = adres.trimmed();
+    // As the web view reads it; a bare e-mail address would read as a user at a site.
+    const QUrl u = WebViewController::gosterilecekAdres(a);
+    if (u.scheme() == QLatin1String("about") || !u.userInfo().isEmpty()) return false;
+    // A scheme of its own (mailto:, tel:) is no page, though the view may read it
+    // as a host; "host:port" is a page.
+    static const QRegularExpression sema(QStringLiteral(R"(^([A-Za-z][A-Za-z0-9+.-]*):(?!\d+(?:[/?#]|$)))"));
+    const auto m = sema.match(a);
+    if (!m.hasMatch()) return true;
+    const QString s = m.captured(1).toLower();
+    return s == QLatin1String("http") || s == QLatin1String("https");
+}
+
 void MesajIcerik::linkAc(const QString& adres, const QString& baslik) {
+    // Only a web page has something to show; anything else would be a blank page.
+    if (!isWebAdresi(adres)) return;
     if (EkranAcici::webView) EkranAcici::webView(adres, baslik.isEmpty() ? adres : baslik);
 }

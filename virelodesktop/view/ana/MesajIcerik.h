@@ -18,9 +18,11 @@ public:
     Q_INVOKABLE static QString html(const QString& delta);
     // The carousel's text: a document as its summarised text, plain text whole.
     Q_INVOKABLE static QString ozetMetin(const QString& govde);
-    // Plain text, HTML-escaped, with web and e-mail addresses made links.
+    // Plain text, HTML-escaped, with web addresses made links; e-mail addresses stay text.
     Q_INVOKABLE static QString linkliMetin(const QString& metin);
-    // A tapped link; title empty takes the address.
+    // An address the web view has a page for.
+    static bool isWebAdresi(const QString& adres);
+    // A tapped link, when it is a web address; title empty takes the address.
     Q_INVOKABLE static void linkAc(const QString& adres, const QString& baslik);
     Q_INVOKABLE static QString ozet(const QString& metin);
 

@@ -52,10 +52,12 @@ void WebViewController::ac(const QString& adres, const QString& baslik) { Naviga
 
 QUrl WebViewController::gosterilecekAdres(const QString& adres) {
     const QUrl u = QUrl::fromUserInput(adres.trimmed());
+    return gezinmeIzinli(u) ? u : QUrl(QStringLiteral("about:blank"));
+}
+
+bool WebViewController::gezinmeIzinli(const QUrl& u) {
     const QString sema = u.scheme().toLower();
-    if (!u.isValid() || u.host().isEmpty() || (sema != QLatin1String("http") && sema != QLatin1String("https")))
-        return QUrl(QStringLiteral("about:blank"));
-    return u;
+    return u.isValid() && !u.host().isEmpty() && (sema == QLatin1String("http") || sema == QLatin1String("https"));
 }
 
 bool WebViewController::hazirlandi() { return _hazir(); }

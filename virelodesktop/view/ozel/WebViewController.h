@@ -24,6 +24,10 @@ public:
 
     // Only web pages open; anything else (local files, script addresses) shows a blank page.
     static QUrl gosterilecekAdres(const QString& adres);
+    // Whether a frame of the view may go to this address: http and https only,
+    // never handed to another program.
+    static bool gezinmeIzinli(const QUrl& adres);
+    Q_INVOKABLE bool gezinebilir(const QUrl& adres) const { return gezinmeIzinli(adres); }
 
     QUrl adres() const { return _adres; }
     QString baslik() const { return _baslik; }

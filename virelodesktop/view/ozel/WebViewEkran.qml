@@ -27,6 +27,9 @@ Item {
         }
     }
 
+    // With the engine's sandbox off (root), the page is held in here: web pages
+    // only, in every frame, and nothing that reaches the disk, the desktop or
+    // another window.
     WebEngineView {
         id: sayfa
         objectName: "webView"
@@ -34,10 +37,33 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        // A shared board: nothing a page stores outlives the screen.
-        profile: WebEngineProfile { offTheRecord: true }
+        // A shared board: nothing a page stores outlives the screen. No download is kept.
+        profile: WebEngineProfile {
+            offTheRecord: true
+            onDownloadRequested: (indirme) => indirme.cancel()
+        }
         settings.javascriptEnabled: true
         settings.playbackRequiresUserGesture: true
+        settings.javascriptCanOpenWindows: false
+        settings.fullScreenSupportEnabled: false
+        settings.screenCaptureEnabled: false
+        settings.unknownUrlSchemePolicy: WebEngineSettings.DisallowUnknownUrlSchemes
+
+        onNavigationRequested: (istek) => {
+            if (!kok.controller || !kok.controller.gezinebilir(istek.url)) istek.reject()
+        }
+        // Left unanswered, a new window is never made.
+        onNewWindowRequested: (istek) => {}
+        onFileDialogRequested: (istek) => {
+            istek.accepted = true
+            istek.dialogReject()
+        }
+        onFileSystemAccessRequested: (istek) => istek.reject()
+        onContextMenuRequested: (istek) => { istek.accepted = true }
+        onFullScreenRequested: (istek) => istek.reject()
+        onFeaturePermissionRequested: (kaynak, ozellik) => sayfa.grantFeaturePermission(kaynak, ozellik, false)
+        onRegisterProtocolHandlerRequested: (istek) => istek.reject()
+
         Component.onCompleted: url = kok.controller ? kok.controller.adres : "about:blank"
     }
 }
