@@ -7,6 +7,21 @@
 #include "view/yardim/OgreticiDetayController.h"
 #include "view/yardim/OgreticilerController.h"
 
+namespace {
+
+// Tells once that the watched object has gone. The object's own destroyed
+// signal cannot be awaited: the awaiter's connection goes with the object
+// before it could resume the opener.
+class GidisHaberi : public QObject {
+    Q_OBJECT
+public:
+    explicit GidisHaberi(QObject* izlenen) { connect(izlenen, &QObject::destroyed, this, &GidisHaberi::gitti); }
+signals:
+    void gitti();
+};
+
+}  // namespace
+
 EkranTanim ogreticilerEkraniOlustur() { return OgreticilerController::ekran(); }
 
 EkranTanim mesajEkraniOlustur(std::optional<double> kaydirma) {
@@ -28,7 +43,10 @@ QCoro::Task<> ekraniAcVeBekle(EkranTanim ekran) {
         Navigasyon::inst().push(std::move(ekran));
         co_return;
     }
-    auto gitti = qCoro(controller.data(), &QObject::destroyed);
+    auto haber = std::make_unique<GidisHaberi>(controller.data());
+    auto gitti = qCoro(haber.get(), &GidisHaberi::gitti);
     if (!Navigasyon::inst().push(std::move(ekran)) || !controller) co_return;
     co_await std::move(gitti);
 }
+
+#include "YardimEkranlari.moc"
