@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
@@ -17,12 +18,42 @@ public:
     virtual QCoro::Task<> cal(QString kaynak) = 0;
 };
 
-// Qt Multimedia: a new player per sound, so sounds started close together overlap.
+// Qt Multimedia, on the program's long-lived players (SesTutucu): sounds started
+// close together overlap, up to a few of the same sound at once.
 class QtSesCalici : public SesCalici {
 public:
     QCoro::Task<> cal(QString kaynak) override;
     // "qrc:/assets/" + the resource path.
     static QString kaynakUrl(const QString& kaynak);
+};
+
+class SesKanali;
+
+// A hold on one of the program's players, for one sound at a time.
+// The players are made at first use and kept until exit, never destroyed: Qt's
+// GStreamer player reads freed memory when a player that has decoded a sound is
+// destroyed, which ends the program at random. A hold ends with durdur() or with
+// the holder, and the player goes back to the others.
+class SesTutucu : public QObject {
+    Q_OBJECT
+public:
+    explicit SesTutucu(QObject* parent = nullptr);
+    ~SesTutucu() override;
+    // Plays the resource (the path without "assets/") from its start and resolves
+    // once it plays. Throws when it cannot be played or has not started in time.
+    QCoro::Task<> cal(QString kaynak, std::chrono::milliseconds zamanAsimi = std::chrono::seconds(10));
+    void durdur();
+
+signals:
+    // The sound played to its end.
+    void bitti();
+    // A failure that came after the sound had started.
+    void hataOldu(const QString& mesaj);
+
+private:
+    SesKanali* _kanal = nullptr;
+    quint64 _bilet = 0;
+    QMetaObject::Connection _baglanti;
 };
 
 // For tests: records what would be played.

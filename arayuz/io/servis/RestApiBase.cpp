@@ -120,6 +120,13 @@ QNetworkReply* formGonder(QNetworkAccessManager& nam, const QString& url, const 
     return tekSeferlikGonder(nam, istek, f.bitir());
 }
 
+// No error, or one that the network layer derives from the reply's status
+// (4xx, 5xx): the reply itself arrived whole.
+bool durumdanHata(QNetworkReply::NetworkError e) {
+    return e == QNetworkReply::NoError || (e >= QNetworkReply::ContentAccessDenied && e <= QNetworkReply::UnknownContentError) ||
+           (e >= QNetworkReply::InternalServerError && e <= QNetworkReply::UnknownServerError);
+}
+
 bool jsonTuruMu(const QByteArray& icerikTuru) {
     const QByteArray t = icerikTuru.split(';').first().trimmed().toLower();
     return t == "application/json" || t.endsWith("+json");
@@ -151,7 +158,10 @@ QCoro::Task<RestApiBase::Yanit> RestApiBase::_bekle(QNetworkReply* reply) {
     co_await reply;
     Yanit y;
     const QVariant durum = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!durum.isValid()) throw std::runtime_error(reply->errorString().toStdString());
+    // A status alone is no whole reply: a connection that ends inside the body
+    // leaves the status and the part that came.
+    if (!durum.isValid() || !durumdanHata(reply->error()))
+        throw std::runtime_error(reply->errorString().toStdString());
     y.status = durum.toInt();
     y.govde = reply->readAll();
     y.icerikTuru = reply->rawHeader("Content-Type");
@@ -159,7 +169,8 @@ QCoro::Task<RestApiBase::Yanit> RestApiBase::_bekle(QNetworkReply* reply) {
 }
 
 ojson RestApiBase::_govdeOku(const Yanit& y) {
-    QByteArray charset = "ISO-8859-1";
+    // JSON is UTF-8 unless the reply names another charset.
+    QByteArray charset = "UTF-8";
     for (const QByteArray& p : y.icerikTuru.split(';')) {
         const QByteArray t = p.trimmed();
         if (t.toLower().startsWith("charset=")) {

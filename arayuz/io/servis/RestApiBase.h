@@ -56,7 +56,7 @@ private:
         QByteArray icerikTuru;
     };
     QCoro::Task<Yanit> _bekle(QNetworkReply* reply);
-    static ojson _govdeOku(const Yanit& y);  // decodes by the reply's charset; throws when not JSON
+    static ojson _govdeOku(const Yanit& y);  // decodes by the reply's charset (UTF-8 when none); throws when not JSON
 
     std::unique_ptr<QNetworkAccessManager> _nam;
     std::optional<QString> _baglantiNoktasi;

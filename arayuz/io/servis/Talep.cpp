@@ -49,7 +49,7 @@ QString TalepGenel::getJson() const { return q8(toJson().dump()); }
 Cevap Cevap::getFromMap(const ojson& j) {
     if (!j.is_object()) throw std::runtime_error("the reply is not a JSON object");
     Cevap c;
-    if (j.contains("m") && !j["m"].is_null()) {
+    if (j.contains("m")) {
         if (!j["m"].is_number_integer()) throw std::runtime_error("\"m\" is not an integer");
         const auto m = j["m"].get<qint64>();
         if (m < INT_MIN || m > INT_MAX) throw std::runtime_error("\"m\" is out of range");

@@ -30,7 +30,7 @@ struct TalepGenel {
 };
 
 // {"m": code, "d": text or none}. An absent "m" reads as 0; a non-integer "m"
-// or a "d" that is neither text nor null throws.
+// (null too) or a "d" that is neither text nor null throws.
 struct Cevap {
     int m = 0;
     std::optional<QString> data;

@@ -3,6 +3,8 @@
 #include <QProcess>
 #include <QSslCertificate>
 #include <QSslKey>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 #include "io/servis/ServisFixture.h"
 #include "io/veritabani/GenelKutuServis.h"
@@ -122,6 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
         HataDurumu{"mYok", {{"zarf", {{"d", "x"}}}}, true, 0, false, {{T::uyari, kYok}}},
         HataDurumu{"mMetin", {{"zarf", {{"m", "1"}, {"d", "x"}}}}, false, 0, false, {{T::uyari, kYok}}},
         HataDurumu{"mKesirli", {{"zarf", {{"m", 1.5}}}}, false, 0, false, {{T::uyari, kYok}}},
+        HataDurumu{"mNull", {{"zarf", {{"m", nullptr}, {"d", "x"}}}}, false, 0, false, {{T::uyari, kYok}}},
         HataDurumu{"dNesne", {{"zarf", {{"m", 1}, {"d", {{"a", 1}}}}}}, false, 0, false, {{T::uyari, kYok}}},
         HataDurumu{"dSayi", {{"zarf", {{"m", 1}, {"d", 7}}}}, false, 0, false, {{T::uyari, kYok}}},
         HataDurumu{"m0", {{"m", 0}}, true, 0, false, {{T::uyari, kYok}}},
@@ -139,11 +142,96 @@ INSTANTIATE_TEST_SUITE_P(
         HataDurumu{"gecikme", {{"gecikmeMs", 300}, {"m", 1}, {"d", "{}"}}, true, 1, true, {}}),
     [](const auto& info) { return std::string(info.param.ad); });
 
-TEST_F(RestApiTest, Latin1IsTheCharsetWhenNoneIsNamed) {
-    hata({{"uc", "islem"}, {"govde", "{\"m\":1,\"d\":\"\xc3\xbc\"}"}, {"icerikTuru", "application/json"}});
-    const auto c = post({{"a", 1}});
-    ASSERT_TRUE(c && c->data);
-    EXPECT_EQ(*c->data, QString::fromLatin1("\xc3\xbc"));
+TEST_F(RestApiTest, Utf8IsTheCharsetWhenNoneIsNamed) {
+    const struct {
+        const char* icerikTuru;
+        QString okunan;
+    } durumlar[] = {
+        {"application/json", QString::fromUtf8("\xc3\xbc")},
+        {"text/plain", QString::fromUtf8("\xc3\xbc")},
+        {"application/json; charset=utf-8", QString::fromUtf8("\xc3\xbc")},
+        {"application/json; charset=ISO-8859-1", QString::fromLatin1("\xc3\xbc")},  // a named one is followed
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.icerikTuru);
+        hata({{"uc", "islem"}, {"govde", "{\"m\":1,\"d\":\"\xc3\xbc\"}"}, {"icerikTuru", d.icerikTuru}, {"kez", 1}});
+        const auto c = post({{"a", 1}});
+        ASSERT_TRUE(c && c->data);
+        EXPECT_EQ(*c->data, d.okunan);
+    }
+}
+
+namespace {
+
+// A raw HTTP peer on 127.0.0.1 that answers every request with the bytes it is
+// given and then closes the connection. A TLS hello is refused outright, so the
+// probe settles on plain http.
+class HamSunucu {
+public:
+    HamSunucu() {
+        _tcp.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&_tcp, &QTcpServer::newConnection, &_tcp, [this] {
+            while (QTcpSocket* s = _tcp.nextPendingConnection()) {
+                auto tampon = std::make_shared<QByteArray>();
+                QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s, tampon] {
+                    *tampon += s->readAll();
+                    if (tampon->startsWith('\x16')) {
+                        s->abort();
+                        return;
+                    }
+                    const qsizetype son = tampon->indexOf("\r\n\r\n");
+                    if (son < 0) return;
+                    qsizetype uzunluk = 0;
+                    for (const QByteArray& satir : tampon->left(son).split('\n'))
+                        if (satir.toLower().startsWith("content-length:")) uzunluk = satir.mid(15).trimmed().toLongLong();
+                    if (tampon->size() < son + 4 + uzunluk) return;
+                    ++istekSayisi;
+                    s->write(yanit);
+                    s->flush();
+                    s->disconnectFromHost();
+                });
+            }
+        });
+    }
+    QString host() const { return QStringLiteral("127.0.0.1:%1").arg(_tcp.serverPort()); }
+    // Headers promising uzunluk bytes, then the body as it is.
+    void ayarla(const QByteArray& tur, qsizetype uzunluk, const QByteArray& govde) {
+        yanit = "HTTP/1.1 200 OK\r\nContent-Type: " + tur + "\r\nContent-Length: " + QByteArray::number(uzunluk) +
+                "\r\nConnection: close\r\n\r\n" + govde;
+    }
+    QByteArray yanit;
+    int istekSayisi = 0;
+
+private:
+    QTcpServer _tcp;
+};
+
+}  // namespace
+
+TEST_F(RestApiTest, AReplyCutOffInsideItsBodyIsAnError) {
+    HamSunucu ham;
+    hostAyarla(ham.host());
+    ApiServis& a = ApiServis::inst();
+    const QByteArray zarf = R"({"m":1,"d":"x"})";  // a whole JSON object, yet less than was promised
+    for (const bool kesik : {false, true}) {
+        SCOPED_TRACE(kesik ? "cut off" : "whole");
+        ham.ayarla("application/octet-stream", kesik ? 100 : 10, "0123456789");
+        const auto b = test::bekle(k().dosyaIndir("{}", 2, 13));
+        EXPECT_EQ(b.has_value(), !kesik);
+        if (b) EXPECT_EQ(*b, "0123456789");
+
+        ham.ayarla("application/json", kesik ? 100 : zarf.size(), zarf);
+        EXPECT_EQ(post({{"a", 1}}).has_value(), !kesik);
+        EXPECT_EQ(test::bekle(k().postDosya("a.png", "{}", "x")).has_value(), !kesik);
+        EXPECT_EQ(test::bekle(a.postGenerik(ojson::object(), std::nullopt)).has_value(), !kesik);
+    }
+    EXPECT_EQ(ham.istekSayisi, 8);
+    // Logged, with no notice and no service message: like any dropped connection.
+    test::olaylariIsle(20);
+    EXPECT_GE(GenelKutuServis::lg().uzunluk(), 4);
+    EXPECT_TRUE(bildirimler.empty());
+    EXPECT_EQ(onay(), nullptr);
 }
 
 TEST_F(RestApiTest, CodeFourSignsTheUserOut) {
@@ -306,6 +394,8 @@ TEST(Zarflar, ReplyEnvelopeReading) {
     EXPECT_FALSE(Cevap::getFromMap(ojson::parse(R"({"m":1})")).data.has_value());
     EXPECT_EQ(Cevap::getFromMap(ojson::parse(R"({"m":1,"d":"t","z":[]})")).data, "t");
     EXPECT_THROW(Cevap::getFromMap(ojson::parse(R"({"m":true})")), std::runtime_error);
+    EXPECT_THROW(Cevap::getFromMap(ojson::parse(R"({"m":null,"d":"x"})")), std::runtime_error);
+    EXPECT_THROW(CevapGenel::fromJson(ojson::parse(R"({"m":null,"d":{}})")), std::runtime_error);
     EXPECT_THROW(Cevap::getFromMap(ojson::parse(R"({"m":1,"d":[]})")), std::runtime_error);
     EXPECT_THROW(CevapGenel::fromJson(ojson::parse(R"({"d":{}})")), std::runtime_error);
     EXPECT_EQ(CevapGenel::fromJson(ojson::parse(R"({"m":1,"d":{"x":1}})")).toJson().dump(), R"({"m":1,"d":{"x":1}})");

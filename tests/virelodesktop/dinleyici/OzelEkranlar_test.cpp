@@ -7,6 +7,7 @@
 #include "Veritabani.h"
 #include "ayar/dil/DilGenel.h"
 #include "io/Saat.h"
+#include "io/veritabani/GenelKutuServis.h"
 #include "support/KutuFixture.h"
 #include "view/bildirim/BildirimController.h"
 #include "view/bildirim/GeriSayimController.h"
@@ -233,6 +234,81 @@ TEST_F(OzelEkranTest, ASoundThatCannotPlayIsLoggedAndTheScreenWorks) {
     EXPECT_TRUE(kayitli);
     b->onKapat();
     EXPECT_EQ(Navigasyon::inst().turler(), QStringList{"AnaEkran"});
+}
+
+// The board's own player, handed a resource that is there but is no sound.
+class SesOlmayanOynatici : public SesOynatici {
+public:
+    explicit SesOlmayanOynatici(std::unique_ptr<SesOynatici> gercek) : _gercek(std::move(gercek)) {
+        connect(_gercek.get(), &SesOynatici::bitti, this, &SesOynatici::bitti);
+        connect(_gercek.get(), &SesOynatici::hataOldu, this, &SesOynatici::hataOldu);
+    }
+    QCoro::Task<> cal(QString) override { co_await _gercek->cal(QStringLiteral("svg/gorunur.svg")); }
+    void durdur() override { _gercek->durdur(); }
+
+private:
+    std::unique_ptr<SesOynatici> _gercek;
+};
+
+TEST_F(OzelEkranTest, TheRealPlayersFailureIsLoggedWhenItComes) {
+    // The player tells that the file is no sound only after it was asked to play it.
+    SesOynatici::setFabrika(nullptr);
+    auto gercek = std::make_shared<std::unique_ptr<SesOynatici>>(SesOynatici::olustur());
+    SesOynatici::setFabrika([gercek] { return std::make_unique<SesOlmayanOynatici>(std::move(*gercek)); });
+    BildirimController::goster(BildirimDto{1, "x", 0});
+    auto* b = ust<BildirimController>();
+    ASSERT_NE(b, nullptr);
+    ASSERT_TRUE(test::bekleKi([&] { return b->yuklemeBitti(); }));
+    auto kayit = [] {
+        QStringList l;
+        for (const auto& k : GenelKutuServis::lg().degerler()) l << k->konum + ": " + k->mesaj;
+        return l.filter("BildirimController->yuklendi: ");
+    };
+    EXPECT_TRUE(test::bekleKi([&] { return !kayit().filter("svg/gorunur.svg").isEmpty(); }, 20000))
+        << kayit().join('\n').toStdString();
+    b->onKapat();
+}
+
+TEST_F(OzelEkranTest, AFailureWhileTheSoundPlaysIsLoggedByEachScreen) {
+    auto kayit = [](const QString& konum) {
+        QStringList l;
+        for (const auto& k : GenelKutuServis::lg().degerler())
+            if (k->konum == konum) l << k->mesaj;
+        return l;
+    };
+    BildirimController::goster(BildirimDto{1, "x", 0});
+    auto* b = ust<BildirimController>();
+    ASSERT_TRUE(test::bekleKi([&] { return b->yuklemeBitti(); }));
+    KayitSesOynatici::hepsi().back()->bozul("the sound device went away");
+    EXPECT_TRUE(test::bekleKi([&] { return kayit("BildirimController->yuklendi").contains("the sound device went away"); }));
+    b->onKapat();
+
+    GeriSayimController::goster(0);
+    auto* c = ust<GeriSayimController>();
+    ASSERT_TRUE(test::bekleKi([&] { return !c->isCalisiyor(); }));
+    KayitSesOynatici::hepsi().back()->bozul("the sound device went away");
+    EXPECT_TRUE(test::bekleKi([&] { return kayit("GeriSayimController->onSureBitti").contains("the sound device went away"); }));
+    c->onClose();
+}
+
+TEST(OzelEkranSesi, TheBoardsPlayerRepeatsStopsAndFailsForWhatCannotPlay) {
+    SesOynatici::setFabrika(nullptr);
+    std::unique_ptr<SesOynatici> o = SesOynatici::olustur();
+    // Missing, and there but no sound (that one fails only after playing was asked for).
+    for (const char* kaynak : {"ses/olmayan.mp3", "svg/gorunur.svg"}) {
+        SCOPED_TRACE(kaynak);
+        EXPECT_THROW(test::bekle(o->cal(QString::fromLatin1(kaynak)), 20000), std::runtime_error);
+    }
+    int bitti = 0;
+    QObject::connect(o.get(), &SesOynatici::bitti, [&] { ++bitti; });
+    test::bekle(o->cal(QStringLiteral("ses/bildirim.mp3")), 20000);
+    ASSERT_TRUE(test::bekleKi([&] { return bitti == 1; }, 20000));
+    test::bekle(o->cal(QStringLiteral("ses/bildirim.mp3")), 20000);  // the notice's repeat
+    ASSERT_TRUE(test::bekleKi([&] { return bitti == 2; }, 20000));
+    test::bekle(o->cal(QStringLiteral("ses/bildirim.mp3")), 20000);
+    o->durdur();
+    test::olaylariIsle(6000);  // longer than the sound
+    EXPECT_EQ(bitti, 2) << "a stopped sound does not end";
 }
 
 TEST(GeriSayimSaat, ClockTexts) {

@@ -35,6 +35,9 @@ BildirimController::BildirimController(std::optional<BildirimControllerArgument>
     connect(_oynatici.get(), &SesOynatici::bitti, this, [this] {
         if (!_kapandi) gorev::baslat(_cal(), QStringLiteral("BildirimController->yuklendi"));
     });
+    connect(_oynatici.get(), &SesOynatici::hataOldu, this, [](const QString& m) {
+        LogHelper::inst().ekle(m, QStringLiteral("BildirimController->yuklendi"));
+    });
 }
 
 BildirimController::~BildirimController() {

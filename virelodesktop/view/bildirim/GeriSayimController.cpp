@@ -23,7 +23,11 @@ GeriSayimKanal& GeriSayimKanal::inst() {
 }
 
 GeriSayimController::GeriSayimController(std::optional<GeriSayimControllerArgument> argument, QObject* parent)
-    : QObject(parent), _argument(argument), _oynatici(SesOynatici::olustur()) {}
+    : QObject(parent), _argument(argument), _oynatici(SesOynatici::olustur()) {
+    connect(_oynatici.get(), &SesOynatici::hataOldu, this, [](const QString& m) {
+        LogHelper::inst().ekle(m, QStringLiteral("GeriSayimController->onSureBitti"));
+    });
+}
 
 GeriSayimController::~GeriSayimController() {
     QObject::disconnect(_kanal);

@@ -1,9 +1,6 @@
 #include "view/bildirim/OzelEkranOrtam.h"
 
-#include <QAudioOutput>
-#include <QMediaPlayer>
 #include <algorithm>
-#include <qcoro/qcorosignal.h>
 #include <stdexcept>
 
 #include "helper/OturumHelper.h"
@@ -35,27 +32,18 @@ std::function<std::unique_ptr<SesOynatici>()>& _fabrika() {
     return f;
 }
 
+// On one of the program's long-lived players, held while the screen plays.
 class QtSesOynatici : public SesOynatici {
 public:
     QtSesOynatici() {
-        _oyuncu.setAudioOutput(&_cikis);
-        connect(&_oyuncu, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus d) {
-            if (d == QMediaPlayer::EndOfMedia) emit bitti();
-        });
+        connect(&_tutucu, &SesTutucu::bitti, this, &SesOynatici::bitti);
+        connect(&_tutucu, &SesTutucu::hataOldu, this, &SesOynatici::hataOldu);
     }
-    QCoro::Task<> cal(QString kaynak) override {
-        _oyuncu.stop();
-        _oyuncu.setSource(QUrl(QtSesCalici::kaynakUrl(kaynak)));
-        if (_oyuncu.error() != QMediaPlayer::NoError)
-            throw std::runtime_error(_oyuncu.errorString().toStdString());
-        _oyuncu.play();
-        co_return;
-    }
-    void durdur() override { _oyuncu.stop(); }
+    QCoro::Task<> cal(QString kaynak) override { co_await _tutucu.cal(std::move(kaynak)); }
+    void durdur() override { _tutucu.durdur(); }
 
 private:
-    QMediaPlayer _oyuncu;
-    QAudioOutput _cikis;
+    SesTutucu _tutucu;
 };
 
 }  // namespace

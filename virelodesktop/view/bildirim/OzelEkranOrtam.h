@@ -31,8 +31,8 @@ public:
 class SesOynatici : public QObject {
     Q_OBJECT
 public:
-    // The resource path without "assets/", e.g. "ses/bildirim.mp3". Throws
-    // when the sound cannot be played.
+    // The resource path without "assets/", e.g. "ses/bildirim.mp3". Resolves
+    // once the sound plays; throws when it cannot be played.
     virtual QCoro::Task<> cal(QString kaynak) = 0;
     virtual void durdur() = 0;
 
@@ -42,6 +42,8 @@ public:
 
 signals:
     void bitti();
+    // A failure that came after cal() had resolved.
+    void hataOldu(const QString& mesaj);
 };
 
 // For tests: records what was played and stopped; bitir() ends the sound.
@@ -52,6 +54,8 @@ public:
     QCoro::Task<> cal(QString kaynak) override;
     void durdur() override { ++durdurmaSayisi; caliyor = false; }
     void bitir() { caliyor = false; emit bitti(); }
+    // A failure that comes while the sound plays.
+    void bozul(const QString& mesaj) { caliyor = false; emit hataOldu(mesaj); }
 
     QStringList calinanlar;
     int durdurmaSayisi = 0;
