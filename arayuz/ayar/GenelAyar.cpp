@@ -4,10 +4,10 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPalette>
+#include <QPointer>
 #include <QSet>
 #include <QTextBoundaryFinder>
 #include <QTranslator>
-#include <memory>
 #include <stdexcept>
 
 #include "ayar/SistemHelper.h"
@@ -53,13 +53,17 @@ void aracKitiDiliniAyarla(const std::optional<DilEtiketi>& l) {
     const QLocale locale(l ? l->etiket() : QStringLiteral("en"));
     QLocale::setDefault(locale);
     if (!QCoreApplication::instance()) return;
-    static std::unique_ptr<QTranslator> kurulu;
-    auto yeni = std::make_unique<QTranslator>();
-    const bool var = yeni->load(locale, QStringLiteral("qt"), QStringLiteral("_"),
-                                QLibraryInfo::path(QLibraryInfo::TranslationsPath));
-    if (kurulu) QCoreApplication::removeTranslator(kurulu.get());
-    kurulu.reset();
-    if (var && QCoreApplication::installTranslator(yeni.get())) kurulu = std::move(yeni);
+    // Owned by the application, so it goes with it.
+    static QPointer<QTranslator> kurulu;
+    auto* yeni = new QTranslator(QCoreApplication::instance());
+    if (!yeni->load(locale, QStringLiteral("qt"), QStringLiteral("_"),
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete yeni;
+        yeni = nullptr;
+    }
+    delete kurulu;  // leaves the application's translators as it goes
+    if (yeni) QCoreApplication::installTranslator(yeni);
+    kurulu = yeni;
 }
 
 DilEtiketi normallestir(DilEtiketi e) {
