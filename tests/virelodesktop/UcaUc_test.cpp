@@ -29,8 +29,15 @@ TEST_F(UcaUcTest, PairedBoardReachesTheLockedMainScreenAndKeepsTheFront) {
     }
 
     // Taken from the front: minimised, then back within the front-keeping period.
-    calistir(QStringLiteral("xdotool"), {"windowminimize", "--sync", w});
-    ASSERT_TRUE(test::bekleKi([&] { return !durum().contains("_NET_WM_STATE_FULLSCREEN") || durum().contains("HIDDEN"); }, 5000));
+    // --sync returns once the window is iconified; the board may take the front back
+    // at once, so the hidden state itself can be gone before anyone looks.
+    {
+        QProcess p;
+        p.setProcessEnvironment(_ortam());
+        p.start(QStringLiteral("xdotool"), {"windowminimize", "--sync", w});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        ASSERT_EQ(p.exitCode(), 0);
+    }
     ASSERT_TRUE(test::bekleKi([&] { return durum().contains("_NET_WM_STATE_FULLSCREEN") && !durum().contains("HIDDEN"); }, 12000))
         << durum().toStdString();
     EXPECT_TRUE(test::bekleKi([&] { return etkinPencere() == w; }, 6000));

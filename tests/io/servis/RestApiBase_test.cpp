@@ -263,6 +263,8 @@ TEST_F(RestApiTest, HungRequestKeepsTheLoopRunningUntilTheConnectionEnds) {
     QTimer::singleShot(100, [&] { zamanlayici = true; });
     EXPECT_TRUE(test::bekleKi([&] { return zamanlayici; }, 2000));
     EXPECT_FALSE(s->bitti);
+    // Cut only once the request is held, or it would arrive after the cut and hang on.
+    ASSERT_TRUE(test::bekleKi([&] { return sunucu.istekler("islem").size() == 1; }, 10000));
     sunucu.askidakileriKopar();
     ASSERT_TRUE(test::bitir(s));
     EXPECT_FALSE(s->sonuc->has_value());
