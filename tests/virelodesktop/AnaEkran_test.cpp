@@ -10,6 +10,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+#include <QTest>
 
 #include "Dil.h"
 #include "support/QmlYardim.h"
@@ -110,6 +111,29 @@ TEST_F(AnaEkranTest, SenderAndAgeInTheSecondaryColourAndTheLinksCardWithoutLinks
             EXPECT_EQ(o->property("color").value<QColor>(), ikincil) << ad;
         }
         kaydet(koyu ? "ana-linksiz-koyu" : "ana-linksiz-acik");
+    }
+}
+
+TEST_F(AnaEkranTest, ATapAnywhereOnTheCardOpensTheMessage) {
+    mesajEkle(1, simdi - 90, 41, "Parents' evening on Thursday.");
+    // On the sender, on the body's text, and on the card's empty lower part.
+    for (const char* ad : {"gonderen", "mesajMetni", ""}) {
+        SCOPED_TRACE(*ad ? ad : "empty part");
+        ac();
+        const QString once = Navigasyon::inst().ustTur();
+        QQuickItem* kart = test::ogeBul(w->contentItem(), "mesajMetni");
+        ASSERT_NE(kart, nullptr);
+        QPointF yer;
+        if (*ad) {
+            QQuickItem* o = test::ogeBul(w->contentItem(), ad);
+            ASSERT_NE(o, nullptr);
+            yer = o->mapToScene(QPointF(o->width() / 2, std::min(o->height() / 2, 30.0)));
+        } else {
+            yer = kart->mapToScene(QPointF(kart->width() / 2, kart->height() - 40));
+        }
+        QTest::mouseClick(w, Qt::LeftButton, {}, yer.toPoint());
+        EXPECT_TRUE(test::bekleKi([&] { return Navigasyon::inst().ustTur() != once; }, 3000)) << once.toStdString();
+        EXPECT_EQ(Navigasyon::inst().derinlik(), 2);
     }
 }
 

@@ -14,6 +14,12 @@ Item {
                                                : MesajIcerik.linkliMetin(ozetMod ? MesajIcerik.ozetMetin(govde) : govde)
     clip: true
 
+    // Whether a point of the scene lies on an address of the body.
+    function linkVar(sahne) {
+        const p = metin.mapFromItem(null, sahne.x, sahne.y)
+        return metin.contains(p) && metin.linkAt(p.x, p.y) !== ""
+    }
+
     Flickable {
         anchors.fill: parent
         contentWidth: width

@@ -47,6 +47,7 @@ Item {
             }
             Rectangle { Layout.fillWidth: true; height: 1; color: Material.dividerColor }
             MesajIcerikWidget {
+                id: icerik
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 govde: kok.mesaj ? kok.mesaj.govde : ""
@@ -54,5 +55,15 @@ Item {
             }
         }
     }
-    TapHandler { onTapped: kok.tiklandi() }
+    // Over the card, so the card's own controls (the pane, the body's scroller) cannot
+    // take the tap first; a tap that the body opens as an address is left to it.
+    Item {
+        anchors.fill: parent
+        z: 1
+        TapHandler {
+            onTapped: (nokta) => {
+                if (!icerik.linkVar(nokta.scenePosition)) kok.tiklandi()
+            }
+        }
+    }
 }
