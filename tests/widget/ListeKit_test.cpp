@@ -271,4 +271,40 @@ Window {
     EXPECT_GT(double(uzak) / toplam, 0.4) << uzak << " of " << toplam;
 }
 
+TEST_F(KitPenceresiTest, RowsInsertedWhileOthersGrowInAllReachTheirFullHeight) {
+    std::unique_ptr<QQuickWindow> w(ac(R"(
+import QtQuick
+import "qrc:/arayuz/widget/qml"
+Window {
+    width: 400; height: 400
+    AnimasyonluListe {
+        objectName: "liste"
+        anchors.fill: parent
+        satir: Component { Rectangle { property var kayit; width: 400; height: 40; color: "grey" } }
+    }
+})"));
+    ASSERT_TRUE(w);
+    QQuickItem* liste = test::ogeBul(w->contentItem(), "liste");
+    ASSERT_NE(liste, nullptr);
+    auto* model = liste->property("model").value<AnimasyonluListe*>();
+    ASSERT_NE(model, nullptr);
+    auto* gorunum = liste->property("liste").value<QQuickItem*>();
+    ASSERT_NE(gorunum, nullptr);
+    // The same list again and again, as a live list's poll gives it.
+    // The next list comes when the last one's rows are still growing in, or after.
+    for (int ara : {0, 30, 120, 240, 1000}) {
+        SCOPED_TRACE(ara);
+        model->filtrele({QString("a"), QString("b"), QString("c")});
+        test::olaylariIsle(ara);
+        model->filtrele({QString("a"), QString("b"), QString("c")});
+        test::olaylariIsle(model->eklemeSuresi() + 600);
+        auto* icerik = gorunum->property("contentItem").value<QQuickItem*>();
+        ASSERT_NE(icerik, nullptr);
+        QList<qreal> boylar;
+        for (QQuickItem* c : icerik->childItems())
+            if (c->property("kayit").isValid()) boylar << c->height();
+        EXPECT_EQ(boylar, (QList<qreal>{40, 40, 40}));
+    }
+}
+
 }  // namespace

@@ -62,8 +62,11 @@ Item {
         remove: Transition {
             NumberAnimation { property: "acilma"; to: 0; duration: satirlar.kaldirmaSuresi }
         }
+        // A row displaced while it grows in loses its add transition there: the
+        // displacement finishes the growth, or the row would stay cut short.
         displaced: Transition {
             NumberAnimation { property: "y"; duration: satirlar.eklemeSuresi }
+            NumberAnimation { property: "acilma"; to: 1; duration: satirlar.eklemeSuresi }
         }
     }
 
