@@ -64,8 +64,8 @@ TEST_F(BaslangicHatasiTest, BoxFilesItCannotReadAreKeptAsideAndTheBoardLocksAsUs
     // real number where a school record belongs. Both with right checksums.
     const QByteArray ay = cerceve(intAnahtar(0), buyukTamsayi("17"));
     const QByteArray okul = cerceve(intAnahtar(7), reelSayi(7.5));
-    ASSERT_TRUE(yaz(veriYolu("ay.kutu"), ay));
-    ASSERT_TRUE(yaz(veriYolu("virelo_e.kutu"), okul));
+    ASSERT_TRUE(bozuk::yaz(veriYolu("ay.kutu"), ay));
+    ASSERT_TRUE(bozuk::yaz(veriYolu("virelo_e.kutu"), okul));
 
     programiBaslat();
     // The school comes back with the full sync the routing runs.
@@ -76,7 +76,7 @@ TEST_F(BaslangicHatasiTest, BoxFilesItCannotReadAreKeptAsideAndTheBoardLocksAsUs
         SCOPED_TRACE(kutu);
         const QStringList kenar = kenaraAlinanlar(veri(), kutu);
         ASSERT_EQ(kenar.size(), 1) << QDir(veri()).entryList().join(' ').toStdString();
-        EXPECT_EQ(oku(veriYolu(kenar[0])), bayt);
+        EXPECT_EQ(bozuk::oku(veriYolu(kenar[0])), bayt);
     }
     durdur();
     const QStringList log = loglar(QStringLiteral("GenelKutuServis->kutulariAc"));
