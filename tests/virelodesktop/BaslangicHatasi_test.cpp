@@ -38,6 +38,14 @@ protected:
         return beyaz > 20;
     }
 
+    // The locked main screen itself: its title bar on the primary colour, and under
+    // it the page (the lock window above is the primary colour all over).
+    bool anaEkranda() {
+        if (!anaEkranTamEkran()) return false;
+        const QImage img = ekranAl(QStringLiteral("ana-govde"));
+        return !img.isNull() && img.pixelColor(960, 540) != QColor(0x25, 0x68, 0x7C) && gorunenPencereler().size() == 1;
+    }
+
     // The program stopped, its error log read through the store.
     QStringList loglar(const QString& konum) {
         auto a = KurulumAyar::testDegerleri();
@@ -69,7 +77,7 @@ TEST_F(BaslangicHatasiTest, BoxFilesItCannotReadAreKeptAsideAndTheBoardLocksAsUs
 
     programiBaslat();
     // The school comes back with the full sync the routing runs.
-    ASSERT_TRUE(test::bekleKi([&] { return !calisiyor() || anaEkranTamEkran(); }, 60000)) << durum().toStdString();
+    ASSERT_TRUE(test::bekleKi([&] { return !calisiyor() || anaEkranda(); }, 60000)) << durum().toStdString();
     ASSERT_TRUE(calisiyor()) << "exit code " << program.exitCode();
 
     for (const auto& [kutu, bayt] : {std::pair{"ay", ay}, {"virelo_e", okul}}) {
@@ -105,9 +113,8 @@ TEST_F(BaslangicHatasiTest, AStartUpThatFailsHoldsTheBoardUnderALockWindowAndTri
 
     // Once the box is free the next try starts the board, and the lock window goes.
     kilit.birak();
-    ASSERT_TRUE(test::bekleKi([&] { return !calisiyor() || anaEkranTamEkran(); }, 60000)) << durum().toStdString();
+    ASSERT_TRUE(test::bekleKi([&] { return !calisiyor() || anaEkranda(); }, 60000)) << durum().toStdString();
     ASSERT_TRUE(calisiyor());
-    EXPECT_EQ(gorunenPencereler().size(), 1) << gorunenPencereler().join(' ').toStdString();
     const QByteArray cikti = program.readAll();
     EXPECT_TRUE(cikti.contains("box ay is locked by another process")) << cikti.right(2000).toStdString();
 }
