@@ -70,6 +70,7 @@ QCoro::Task<> baslat(QQmlApplicationEngine& engine) {
 // A lock program that ends leaves the board open: a failing start-up shows a
 // lock window with the error and tries again until it succeeds.
 QCoro::Task<> calistir(QQmlApplicationEngine& engine) {
+    QString sonHata;
     for (;;) {
         std::exception_ptr hata;
         try {
@@ -79,8 +80,12 @@ QCoro::Task<> calistir(QQmlApplicationEngine& engine) {
         }
         if (!hata) break;
         const QString metin = gorev::hataMetni(hata);
-        qCritical("%s", qPrintable(metin));
-        LogHelper::inst().ekle(metin, QStringLiteral("main"));
+        // Once per fault, not once per try: the log is never trimmed.
+        if (metin != sonHata) {
+            qCritical("%s", qPrintable(metin));
+            LogHelper::inst().ekle(metin, QStringLiteral("main"));
+            sonHata = metin;
+        }
         BaslangicHatasi::goster(engine, metin);
         co_await QCoro::sleepFor(std::chrono::milliseconds(BaslangicHatasi::yenidenDenemeMs));
     }
