@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <new>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -178,8 +179,8 @@ void KutuHam::_cerceveleriOku() {
         // The checksum is right: anything wrong from here on is not a torn frame.
         try {
             _cerceveyiIsle(cerceve, p, L);
-        } catch (const KutuBozukHatasi&) {
-            throw;
+        } catch (const std::bad_alloc&) {
+            throw;  // the machine, not the file
         } catch (const std::exception& e) {
             throw KutuBozukHatasi(QStringLiteral("box %1, frame at byte %2: %3").arg(_ad).arg(p).arg(QString::fromUtf8(e.what())));
         }
