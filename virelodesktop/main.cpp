@@ -3,6 +3,8 @@
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QTimer>
+#include <chrono>
+#include <qcoro/qcorotimer.h>
 
 #include "Dil.h"
 #include "ayar/GenelAyar.h"
@@ -20,6 +22,7 @@
 #include "io/servis/cihaz/CihazData.h"
 #include "view/MasaustuQml.h"
 #include "view/ana/SolMenu.h"
+#include "view/ana/BaslangicHatasi.h"
 #include "view/ana/KarsilamaEkraniController.h"
 #include "view/ozel/SifreIleAcController.h"
 #include "view/ozel/WebViewMotoru.h"
@@ -60,8 +63,33 @@ QCoro::Task<> baslat(QQmlApplicationEngine& engine) {
 
     AnaUygulama::qmlTurleriniKaydet();
     MasaustuQml::kaydet(engine);
-    AnaUygulama::inst().baslat(engine);
+    if (!AnaUygulama::inst().pencere()) AnaUygulama::inst().baslat(engine);
     Navigasyon::inst().tumunuDegistir(KarsilamaEkraniController::karsilamaEkraniOlustur());
+}
+
+// A lock program that ends leaves the board open: a failing start-up shows a
+// lock window with the error and tries again until it succeeds.
+QCoro::Task<> calistir(QQmlApplicationEngine& engine) {
+    QString sonHata;
+    for (;;) {
+        std::exception_ptr hata;
+        try {
+            co_await baslat(engine);
+        } catch (...) {
+            hata = std::current_exception();
+        }
+        if (!hata) break;
+        const QString metin = gorev::hataMetni(hata);
+        // Once per fault, not once per try: the log is never trimmed.
+        if (metin != sonHata) {
+            qCritical("%s", qPrintable(metin));
+            LogHelper::inst().ekle(metin, QStringLiteral("main"));
+            sonHata = metin;
+        }
+        BaslangicHatasi::goster(engine, metin);
+        co_await QCoro::sleepFor(std::chrono::milliseconds(BaslangicHatasi::yenidenDenemeMs));
+    }
+    BaslangicHatasi::kapat();
 }
 
 }  // namespace
@@ -75,18 +103,6 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationVersion(CihazData::programSurumu());
     WindowHelper::kapatmaIstekleriniReddet();
     QQmlApplicationEngine engine;
-    bool hata = false;
-    auto calistir = [&]() -> QCoro::Task<> {
-        try {
-            co_await baslat(engine);
-        } catch (...) {
-            // Nothing can be shown without the settings and the window.
-            qCritical("%s", qPrintable(gorev::hataMetni(std::current_exception())));
-            hata = true;
-            QCoreApplication::exit(1);
-        }
-    };
-    QTimer::singleShot(0, &app, [&] { calistir(); });
-    const int sonuc = app.exec();
-    return hata ? 1 : sonuc;
+    QTimer::singleShot(0, &app, [&] { calistir(engine); });
+    return app.exec();
 }

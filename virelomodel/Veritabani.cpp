@@ -5,6 +5,7 @@
 #include "ayar/GenelAyar.h"
 #include "io/FileHelper.h"
 #include "io/servis/esitleme/EsitlemeServis.h"
+#include "io/veritabani/GenelKutuServis.h"
 #include "io/veritabani/KutuDeposu.h"
 #include "servis/AppEsitlemeServis.h"
 #include "widget/bildirim/Bildirim.h"
@@ -30,12 +31,23 @@ QCoro::Task<> Veritabani::init(VeritabaniType tip) {
     if (tip != VeritabaniType::restVeKutu || _acildi) co_return;
     // Set before the first await: a second call during the first returns at once.
     _acildi = true;
-    KutuDeposu& depo = KutuDeposu::inst();
-    depo.init(FileHelper::linuxAnaKlasor());
-    for (auto a : {LinkEntity::adapter(), MesajEntity::adapter(), MesajTahtaEntity::adapter(), OkulEntity::adapter(),
-                   OkulKullaniciEntity::adapter(), TahtaEntity::adapter()})
-        if (!depo.adapterVarMi(a->tipId())) depo.adapterKaydet(a);
-    for (const char* ad : {"a", "c", "d", "e", "f", "g"}) co_await depo.kutuAc(QStringLiteral("virelo_") + ad);
+    try {
+        KutuDeposu& depo = KutuDeposu::inst();
+        depo.init(FileHelper::linuxAnaKlasor());
+        for (auto a : {LinkEntity::adapter(), MesajEntity::adapter(), MesajTahtaEntity::adapter(), OkulEntity::adapter(),
+                       OkulKullaniciEntity::adapter(), TahtaEntity::adapter()})
+            if (!depo.adapterVarMi(a->tipId())) depo.adapterKaydet(a);
+        std::vector<GenelKutuServis::KutuIstegi> kutular;
+        for (auto [ad, a] : {std::pair{"a", LinkEntity::adapter()}, {"c", MesajEntity::adapter()},
+                             {"d", MesajTahtaEntity::adapter()}, {"e", OkulEntity::adapter()},
+                             {"f", OkulKullaniciEntity::adapter()}, {"g", TahtaEntity::adapter()}})
+            kutular.push_back({QStringLiteral("virelo_") + ad, false, a->tipId()});
+        co_await GenelKutuServis::kutulariAc(std::move(kutular));
+    } catch (...) {
+        // The boxes it opened are closed again: the next call really opens them.
+        _acildi = false;
+        throw;
+    }
 }
 
 void Veritabani::_modKontrol() const {

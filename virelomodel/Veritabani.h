@@ -12,7 +12,8 @@ class Veritabani {
 public:
     static Veritabani& inst();
 
-    // Keeps the mode; with restVeKutu opens the school boxes, once per process.
+    // Keeps the mode; with restVeKutu opens the school boxes, once per process when
+    // it succeeds. A failed opening closes what it opened, and the next call tries again.
     QCoro::Task<> init(VeritabaniType tip = VeritabaniType::restVeKutu);
     std::optional<VeritabaniType> tip() const { return _tip; }
 

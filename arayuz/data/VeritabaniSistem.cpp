@@ -4,6 +4,7 @@
 
 #include "core/ListeKiyaslama.h"
 #include "io/FileHelper.h"
+#include "io/veritabani/GenelKutuServis.h"
 #include "io/veritabani/KutuDeposu.h"
 
 namespace {
@@ -38,12 +39,21 @@ QCoro::Task<> VeritabaniSistem::init(VeritabaniType tip) {
     if (tip != VeritabaniType::restVeKutu || _basladi) co_return;
     // Set before the first await: a second call during the first returns at once.
     _basladi = true;
-    KutuDeposu& depo = KutuDeposu::inst();
-    depo.init(FileHelper::linuxAnaKlasor());
-    for (auto a : {OgreticiEntity::adapter(), OgreticiAdimEntity::adapter(), OgreticiGrupEntity::adapter(),
-                   OgreticiResimEntity::adapter()})
-        if (!depo.adapterVarMi(a->tipId())) depo.adapterKaydet(a);
-    for (const char* ad : {"sistem_b", "sistem_c", "sistem_a", "sistem_d"}) co_await depo.kutuAc(QString::fromLatin1(ad));
+    try {
+        KutuDeposu& depo = KutuDeposu::inst();
+        depo.init(FileHelper::linuxAnaKlasor());
+        for (auto a : {OgreticiEntity::adapter(), OgreticiAdimEntity::adapter(), OgreticiGrupEntity::adapter(),
+                       OgreticiResimEntity::adapter()})
+            if (!depo.adapterVarMi(a->tipId())) depo.adapterKaydet(a);
+        std::vector<GenelKutuServis::KutuIstegi> kutular;
+        for (auto [ad, a] : {std::pair{"sistem_b", OgreticiEntity::adapter()}, {"sistem_c", OgreticiAdimEntity::adapter()},
+                             {"sistem_a", OgreticiGrupEntity::adapter()}, {"sistem_d", OgreticiResimEntity::adapter()}})
+            kutular.push_back({QString::fromLatin1(ad), false, a->tipId()});
+        co_await GenelKutuServis::kutulariAc(std::move(kutular));
+    } catch (...) {
+        _basladi = false;
+        throw;
+    }
 }
 
 void VeritabaniSistem::_tipKontrol() const {

@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include "io/veritabani/KutuDeposu.h"
+#include "support/BozukKutu.h"
 #include "virelomodel/OkulFixture.h"
 
 namespace {
@@ -41,6 +42,61 @@ TEST_F(VeritabaniTest, NoTableBeforeInitAndTheSixBoxesAfter) {
     EXPECT_EQ(vt().okulKullanici().tabloAdi(), "f");
     EXPECT_EQ(vt().tahta().tabloAdi(), "g");
     EXPECT_EQ(&vt().okul(), &vt().okul());
+}
+
+const char* const kOkulKutulari[] = {"virelo_a", "virelo_c", "virelo_d", "virelo_e", "virelo_f", "virelo_g"};
+
+// The school boxes closed and the registry forgotten, as at the start of a run.
+void okulKutulariniKapat() {
+    Veritabani::inst().testIcinSifirla();
+    for (const char* ad : kOkulKutulari)
+        if (KutuHam* k = KutuDeposu::inst().acikKutu(ad)) test::bekle(k->kapat());
+}
+
+TEST_F(VeritabaniTest, AnOpeningThatFailedLeavesNothingOpenAndTheNextTryReallyOpens) {
+    test::bekle(vt().mesaj().ekle(kayit<MesajEntity>(5, 7)));
+    test::olaylariIsle(20);
+    okulKutulariniKapat();
+    {
+        // Another process holds the lock of the fourth box while the store opens.
+        bozuk::KilitTutucu kilit(yol("virelo_e.lock"));
+        ASSERT_TRUE(kilit.tutuyor());
+        EXPECT_THROW(test::bekle(vt().init(VeritabaniType::restVeKutu)), KutuHatasi);
+        for (const char* ad : kOkulKutulari) {
+            SCOPED_TRACE(ad);
+            EXPECT_EQ(KutuDeposu::inst().acikKutu(ad), nullptr);
+        }
+        bozuk::KilitTutucu serbest(yol("virelo_a.lock"));
+        EXPECT_TRUE(serbest.tutuyor());
+        EXPECT_THROW(vt().mesaj(), std::exception);
+    }
+    ASSERT_NO_THROW(test::bekle(vt().init(VeritabaniType::restVeKutu)));
+    for (const char* ad : kOkulKutulari) EXPECT_NE(KutuDeposu::inst().acikKutu(ad), nullptr) << ad;
+    EXPECT_EQ(idler(vt().mesaj()), (std::vector<qint64>{5}));
+    ASSERT_TRUE(test::bekle(vt().okul().ekle(kayit<OkulEntity>(7, 7))));
+    EXPECT_EQ(idler(vt().okul()), (std::vector<qint64>{7}));
+}
+
+TEST_F(VeritabaniTest, ASchoolBoxItCannotReadIsKeptAsideAndOpensEmpty) {
+    test::bekle(vt().okul().ekle(kayit<OkulEntity>(7, 7)));
+    test::bekle(vt().tahta().ekle(kayit<TahtaEntity>(70, 7)));
+    test::olaylariIsle(20);
+    okulKutulariniKapat();
+    // A real number where a school record belongs.
+    const QByteArray e = bozuk::oku(yol("virelo_e.kutu")) + bozuk::cerceve(bozuk::intAnahtar(8), bozuk::reelSayi(8));
+    ASSERT_TRUE(bozuk::yaz(yol("virelo_e.kutu"), e));
+
+    ASSERT_NO_THROW(test::bekle(vt().init(VeritabaniType::restVeKutu)));
+    const QStringList kenar = bozuk::kenaraAlinanlar(dir.path(), "virelo_e");
+    ASSERT_EQ(kenar.size(), 1);
+    EXPECT_EQ(bozuk::oku(yol(kenar[0])), e);
+    EXPECT_TRUE(idler(vt().okul()).empty());
+    EXPECT_EQ(idler(vt().tahta()), (std::vector<qint64>{70}));
+    test::olaylariIsle(20);
+    int log = 0;
+    for (const auto& k : GenelKutuServis::lg().degerler())
+        log += k->konum == "GenelKutuServis->kutulariAc" && k->mesaj.contains(kenar[0]);
+    EXPECT_EQ(log, 1);
 }
 
 TEST_F(VeritabaniTest, QueriesBySchoolAndUser) {

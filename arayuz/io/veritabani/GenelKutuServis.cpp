@@ -1,6 +1,17 @@
 #include "io/veritabani/GenelKutuServis.h"
 
+#include <QDateTime>
+#include <QDebug>
+#include <QFile>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "ayar/KurulumAyar.h"
+#include "io/LogHelper.h"
 #include "io/veritabani/KutuDeposu.h"
 
 namespace {
@@ -20,7 +31,112 @@ Kutular& k() {
     static Kutular kutular;
     return kutular;
 }
+
+// Said to the error log once the log box is open.
+QStringList& bekleyenKayitlar() {
+    static QStringList l;
+    return l;
+}
+
+const QString kKonum = QStringLiteral("GenelKutuServis->kutulariAc");
+
+void kaydet(const QString& mesaj) {
+    if (GenelKutuServis::lg().isAcik()) LogHelper::inst().ekle(mesaj, kKonum);
+    else bekleyenKayitlar() << mesaj;
+}
+
+void bekleyenleriKaydet() {
+    const QStringList l = std::exchange(bekleyenKayitlar(), {});
+    for (const QString& m : l) LogHelper::inst().ekle(m, kKonum);
+}
+
+// The old name gone and the new one there, on disk, before the box is made again.
+void klasoruEsitle(const QString& klasor) {
+    const int d = ::open(QFile::encodeName(klasor).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (d >= 0) {
+        ::fsync(d);
+        ::close(d);
+    }
+}
+
+// A typed box holds records of its own type only; anything else cannot be read
+// by its table (every read would fail), so the file counts as damaged.
+std::optional<QString> yabanciDeger(const KutuHam& kutu, int tipId) {
+    if (tipId < 0 || kutu.isTembel()) return std::nullopt;
+    for (const auto& [anahtar, deger] : kutu.girisler()) {
+        const auto* r = std::get_if<std::shared_ptr<KutuKaydi>>(&deger);
+        if (!r || !*r || (*r)->tipId() != tipId) {
+            const QString k = anahtar.isSayi() ? QString::number(anahtar.sayi()) : anahtar.metin();
+            return QStringLiteral("box %1 holds a value under key %2 that is not a record of type %3")
+                .arg(kutu.ad(), k)
+                .arg(tipId);
+        }
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<KutuHam*> ac(KutuDeposu& depo, const GenelKutuServis::KutuIstegi& i) {
+    if (i.tembel) co_return co_await depo.tembelKutuAc(i.ad);
+    co_return co_await depo.kutuAc(i.ad);
+}
 }  // namespace
+
+QString GenelKutuServis::kenaraAlinanAd(const QString& kutuYolu) {
+    const QString kok = kutuYolu + QStringLiteral(".damaged-") +
+                        QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+    QString ad = kok;
+    for (int n = 2; QFile::exists(ad); ++n) ad = kok + '-' + QString::number(n);
+    return ad;
+}
+
+QCoro::Task<std::vector<KutuHam*>> GenelKutuServis::kutulariAc(std::vector<KutuIstegi> istekler) {
+    KutuDeposu& depo = KutuDeposu::inst();
+    std::vector<KutuHam*> acilanlar;
+    std::vector<KutuHam*> yeniler;  // not open before this call
+    std::exception_ptr hata;
+    for (const KutuIstegi& i : istekler) {
+        const bool acikti = depo.acikKutu(i.ad) != nullptr;
+        KutuHam* kutu = nullptr;
+        std::optional<QString> bozuk;
+        try {
+            kutu = co_await ac(depo, i);
+            if (!acikti) bozuk = yabanciDeger(*kutu, i.tipId);
+            // Closed before its file is moved aside.
+            if (bozuk) co_await kutu->kapat();
+        } catch (const KutuBozukHatasi& e) {
+            bozuk = QString::fromUtf8(e.what());
+        } catch (...) {
+            hata = std::current_exception();
+        }
+        if (bozuk) {
+            try {
+                const QString yol = depo.klasor() + '/' + i.ad.toLower() + QStringLiteral(".kutu");
+                const QString yeniAd = kenaraAlinanAd(yol);
+                // A rename keeps every byte.
+                if (std::rename(QFile::encodeName(yol).constData(), QFile::encodeName(yeniAd).constData()) != 0)
+                    throw KutuHatasi(*bozuk + QStringLiteral("; moving the file aside failed: ") +
+                                     QString::fromLocal8Bit(std::strerror(errno)));
+                klasoruEsitle(depo.klasor());
+                const QString mesaj =
+                    QStringLiteral("%1; the file is kept as %2 and the box starts empty").arg(*bozuk, yeniAd);
+                qCritical("%s", qPrintable(mesaj));
+                kaydet(mesaj);
+                kutu = co_await ac(depo, i);
+            } catch (...) {
+                hata = std::current_exception();
+            }
+        }
+        if (hata) break;
+        acilanlar.push_back(kutu);
+        if (!acikti) yeniler.push_back(kutu);
+    }
+    if (hata) {
+        // Nothing half-open: the next attempt starts from the files.
+        for (KutuHam* kutu : yeniler) co_await kutu->kapat();
+        std::rethrow_exception(hata);
+    }
+    co_return acilanlar;
+}
 
 QCoro::Task<> GenelKutuServis::init() {
     Kutular& s = k();
@@ -28,25 +144,37 @@ QCoro::Task<> GenelKutuServis::init() {
     if (s.basladi) co_return;
     s.basladi = true;
 
-    KutuDeposu& depo = KutuDeposu::inst();
-    depo.init(KurulumAyar::inst().veriKlasoru());
-    for (auto a : {Ayar::adapter(), Log::adapter(), Mesaj::adapter(), Silinen::adapter(), Cihaz::adapter(),
-                   CihazWeb::adapter(), Kullanici::adapter(), DilAyar::adapter(), Gosterim::adapter(),
-                   RaporFont::adapter(), MesajDosya::adapter(), OgreticiResim::adapter()})
-        if (!depo.adapterVarMi(a->tipId())) depo.adapterKaydet(a);
+    try {
+        KutuDeposu& depo = KutuDeposu::inst();
+        depo.init(KurulumAyar::inst().veriKlasoru());
+        for (auto a : {Ayar::adapter(), Log::adapter(), Mesaj::adapter(), Silinen::adapter(), Cihaz::adapter(),
+                       CihazWeb::adapter(), Kullanici::adapter(), DilAyar::adapter(), Gosterim::adapter(),
+                       RaporFont::adapter(), MesajDosya::adapter(), OgreticiResim::adapter()})
+            if (!depo.adapterVarMi(a->tipId())) depo.adapterKaydet(a);
 
-    s.ay = Kutu<Ayar>(co_await depo.kutuAc("ay"));
-    s.lg = Kutu<Log>(co_await depo.kutuAc("lg"));
-    s.sl = Kutu<Silinen>(co_await depo.kutuAc("sl"));
-    s.ch = Kutu<Cihaz>(co_await depo.kutuAc("ch"));
-    co_await depo.kutuAc("chw");
-    s.kl = Kutu<Kullanici>(co_await depo.kutuAc("kl"));
-    s.dl = Kutu<DilAyar>(co_await depo.kutuAc("dl"));
-    co_await depo.kutuAc("gs");
-    s.ms = Kutu<Mesaj>(co_await depo.kutuAc("ms"));
-    co_await depo.kutuAc("rf");
-    s.md = Kutu<MesajDosya>(co_await depo.tembelKutuAc("md"));
-    s.ogr = Kutu<OgreticiResim>(co_await depo.tembelKutuAc("ogr"));
+        std::vector<KutuIstegi> kutular;
+        for (auto [ad, a] : {std::pair{"ay", Ayar::adapter()}, {"lg", Log::adapter()}, {"sl", Silinen::adapter()},
+                             {"ch", Cihaz::adapter()}, {"chw", CihazWeb::adapter()}, {"kl", Kullanici::adapter()},
+                             {"dl", DilAyar::adapter()}, {"gs", Gosterim::adapter()}, {"ms", Mesaj::adapter()},
+                             {"rf", RaporFont::adapter()}})
+            kutular.push_back({QString::fromLatin1(ad), false, a->tipId()});
+        kutular.push_back({QStringLiteral("md"), true});
+        kutular.push_back({QStringLiteral("ogr"), true});
+        const std::vector<KutuHam*> b = co_await kutulariAc(std::move(kutular));
+        s.ay = Kutu<Ayar>(b[0]);
+        s.lg = Kutu<Log>(b[1]);
+        s.sl = Kutu<Silinen>(b[2]);
+        s.ch = Kutu<Cihaz>(b[3]);
+        s.kl = Kutu<Kullanici>(b[5]);
+        s.dl = Kutu<DilAyar>(b[6]);
+        s.ms = Kutu<Mesaj>(b[8]);
+        s.md = Kutu<MesajDosya>(b[10]);
+        s.ogr = Kutu<OgreticiResim>(b[11]);
+    } catch (...) {
+        s = Kutular{};
+        throw;
+    }
+    bekleyenleriKaydet();
 }
 
 Kutu<Ayar>& GenelKutuServis::ay() { return k().ay; }
@@ -63,4 +191,5 @@ bool GenelKutuServis::isAcik() { return k().ay.isAcik(); }
 void GenelKutuServis::testIcinSifirla() {
     KutuDeposu::inst().testIcinSifirla();
     k() = Kutular{};
+    bekleyenKayitlar().clear();
 }

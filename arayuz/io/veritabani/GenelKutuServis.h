@@ -1,7 +1,9 @@
 #pragma once
 // Opens the store and the boxes of the general records, once per process.
 
+#include <QString>
 #include <qcoro/qcorotask.h>
+#include <vector>
 
 #include "ayar/Ayar.h"
 #include "io/veritabani/GenelKayitlar.h"
@@ -9,7 +11,25 @@
 
 class GenelKutuServis {
 public:
+    // Once per process when it succeeds; a failed call leaves no box of its own
+    // open, and the next call tries again.
     static QCoro::Task<> init();
+
+    // Opens the boxes in order ({name, lazy}), in the store's folder. A box whose
+    // file holds a frame that cannot be read (or, with tipId, a value that is not
+    // a record of that type) is moved aside, its bytes kept
+    // untouched (see kenaraAlinanAd), logged, and opened empty: a lock program
+    // that cannot open its settings still locks, with the defaults, and the school
+    // data comes back with the next full sync. On any other failure the boxes this
+    // call opened are closed again and the error goes to the caller.
+    struct KutuIstegi {
+        QString ad;
+        bool tembel = false;
+        int tipId = -1;  // the record type every value must have; -1: not checked
+    };
+    static QCoro::Task<std::vector<KutuHam*>> kutulariAc(std::vector<KutuIstegi> istekler);
+    // "<box file>.damaged-<UTC time>", with "-2", "-3" … when that name is taken.
+    static QString kenaraAlinanAd(const QString& kutuYolu);
 
     static Kutu<Ayar>& ay();
     static Kutu<Log>& lg();

@@ -15,6 +15,13 @@ public:
     explicit KutuHatasi(const QString& mesaj) : std::runtime_error(mesaj.toStdString()) {}
 };
 
+// The opening of a box met a frame whose checksum is right but whose content
+// cannot be read: the file itself is bad, not the disk or another process.
+class KutuBozukHatasi : public KutuHatasi {
+public:
+    using KutuHatasi::KutuHatasi;
+};
+
 // An integer key (unsigned 32-bit) or a text key (at most 255 UTF-8 bytes).
 // Integer keys sort before text keys; text keys sort by UTF-16 code units.
 class KutuAnahtar {

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <new>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -176,6 +177,25 @@ void KutuHam::_cerceveleriOku() {
             break;
         }
         // The checksum is right: anything wrong from here on is not a torn frame.
+        try {
+            _cerceveyiIsle(cerceve, p, L);
+        } catch (const std::bad_alloc&) {
+            throw;  // the machine, not the file
+        } catch (const std::exception& e) {
+            throw KutuBozukHatasi(QStringLiteral("box %1, frame at byte %2: %3").arg(_ad).arg(p).arg(QString::fromUtf8(e.what())));
+        }
+        p += L;
+    }
+    if (hasar) {
+        qInfo().noquote() << "Recovering corrupted box.";
+        if (::ftruncate(_fd, off_t(*hasar)) != 0) throw KutuHatasi(sistemHatasi(QStringLiteral("cannot truncate box ") + _ad));
+        p = *hasar;
+    }
+    _yazmaKonumu = p;
+}
+
+void KutuHam::_cerceveyiIsle(const char* cerceve, qint64 p, quint32 L) {
+    {
         kutukod::Okuyucu r(cerceve + 4, cerceve + L - 4);
         const KutuAnahtar anahtar = kutukod::anahtarOku(r);
         if (r.bitti()) {
@@ -202,14 +222,7 @@ void KutuHam::_cerceveleriOku() {
             }
             if (anahtar.isSayi() && qint64(anahtar.sayi()) > _otomatikAnahtar) _otomatikAnahtar = anahtar.sayi();
         }
-        p += L;
     }
-    if (hasar) {
-        qInfo().noquote() << "Recovering corrupted box.";
-        if (::ftruncate(_fd, off_t(*hasar)) != 0) throw KutuHatasi(sistemHatasi(QStringLiteral("cannot truncate box ") + _ad));
-        p = *hasar;
-    }
-    _yazmaKonumu = p;
 }
 
 void KutuHam::_baglantiyiKopar(const KutuDeger& d) {

@@ -66,6 +66,7 @@ private:
     KutuHam(KutuDeposu& depo, QString ad, QString klasor, bool tembel);
     void _ac();
     void _cerceveleriOku();
+    void _cerceveyiIsle(const char* cerceve, qint64 konum, quint32 uzunluk);
     void _yaz(std::vector<Yazim> yazimlar);
     void _sikistir();
     void _sikistirGerekirse();
