@@ -132,6 +132,18 @@ TEST_F(DisMetinlerTest, OutsideTextIsDrawnAsItStandsEverywhere) {
         {"document", [&] { ekranAc(MesajDetayController::ekran(belge, isaretli)); }, 1},
         {"link list", [&] { ekranAc(LinkListeController::ekran()); }, 2},
         {"stick list", [&] { ekranAc(UsbListeController::ekran()); }, 1},
+        // The stick's menu, titled with its model.
+        {"stick menu",
+         [&] {
+             EkranTanim t = UsbListeController::ekran();
+             auto* liste = qobject_cast<UsbListeController*>(t.controller);
+             ekranAc(std::move(t));
+             ASSERT_NE(liste, nullptr);
+             test::olaylariIsle(1200);
+             test::dialoglariKapat();  // the list's greeting
+             liste->onItemTiklandi("SER-B");
+         },
+         2},
         {"dialog",
          [&] {
              OnayParam p;
