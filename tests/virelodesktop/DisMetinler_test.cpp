@@ -2,10 +2,12 @@
 // stick, fed text that looks like markup: the board's and the users' names, a
 // message's plain body, link titles and addresses, a stick's model, a dialog, the
 // service's own error notice, and the shared views' titles. Each draws the text
-// as it stands and fetches nothing.
+// as it stands and fetches nothing. The pictures go to
+// <build>/ekran-goruntuleri/dis-metin-*.png for a look.
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -183,6 +185,9 @@ TEST_F(DisMetinlerTest, OutsideTextIsDrawnAsItStandsEverywhere) {
             EXPECT_TRUE(yazilar.contains(isaretli)) << yazilar.join(" | ").toStdString();
         }
         EXPECT_EQ(sunucu.baglanti(), 0) << sunucu.istekler().join(" | ").toStdString();
+        const QString klasor = QStringLiteral(VIRELO_BINARY_DIR "/ekran-goruntuleri");
+        QDir().mkpath(klasor);
+        w->grabWindow().save(klasor + "/dis-metin-" + QString::fromLatin1(y.ad).replace(' ', '-') + ".png");
 
         ayri.reset();
         test::dialoglariKapat();
