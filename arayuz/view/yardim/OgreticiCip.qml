@@ -25,6 +25,7 @@ Item {
         contentItem: Label {
             id: etiket
             text: kok.baslik
+            textFormat: Text.PlainText
             color: Material.accent
             font.pixelSize: 14 * Gorunum.olcek
             horizontalAlignment: Text.AlignHCenter

@@ -136,6 +136,7 @@ Rectangle {
                                 anchors.fill: parent
                                 anchors.margins: 16
                                 text: sayfa.modelData.aciklama
+                                textFormat: Text.PlainText
                                 color: "black"
                                 font.pixelSize: 20 * Gorunum.olcek
                                 font.weight: Font.Medium

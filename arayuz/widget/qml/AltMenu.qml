@@ -64,6 +64,7 @@ Item {
                             Label {
                                 horizontalAlignment: Text.AlignLeft
                                 text: satir.modelData.baslik
+                                textFormat: Text.PlainText
                                 wrapMode: Text.Wrap
                                 Layout.fillWidth: true
                             }
@@ -92,6 +93,7 @@ Item {
                 Label {
                     horizontalAlignment: Text.AlignLeft
                     text: kok.istek ? kok.istek.baslik : ""
+                    textFormat: Text.PlainText
                     color: "white"
                     font.pixelSize: 18 * Gorunum.olcek
                     font.weight: Font.Medium

@@ -62,6 +62,7 @@ Item {
         Label {
             horizontalAlignment: Text.AlignLeft
             text: kok.baslik
+            textFormat: Text.PlainText
             color: "white"
             font.pixelSize: 18 * Gorunum.olcek
             font.weight: Font.Medium

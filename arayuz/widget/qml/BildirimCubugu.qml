@@ -42,6 +42,7 @@ Item {
                 Label {
                     horizontalAlignment: Text.AlignLeft
                     text: Bildirimler.baslik
+                    textFormat: Text.PlainText
                     color: "white"
                     font.weight: Font.Bold
                     font.pixelSize: 16 * Gorunum.olcek
@@ -51,6 +52,7 @@ Item {
                 Label {
                     horizontalAlignment: Text.AlignLeft
                     text: Bildirimler.mesaj
+                    textFormat: Text.PlainText
                     color: "white"
                     Layout.fillWidth: true
                     wrapMode: Text.Wrap

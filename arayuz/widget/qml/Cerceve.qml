@@ -28,6 +28,7 @@ Item {
             Label {
                 horizontalAlignment: Text.AlignLeft
                 text: kok.baslik
+                textFormat: Text.PlainText
                 color: Material.accent
                 font.weight: Font.Medium
                 Layout.fillWidth: true

@@ -37,6 +37,7 @@ Item {
                 horizontalAlignment: Text.AlignLeft
                 visible: kok.baslikVar
                 text: kok.baslik
+                textFormat: Text.PlainText
                 font.pixelSize: 20 * Gorunum.olcek
                 font.weight: Font.Medium
                 wrapMode: Text.Wrap

@@ -12,6 +12,7 @@ DialogCerceve {
     Label {
         visible: kok.istek && kok.istek.mesajVar
         text: kok.istek ? kok.istek.mesaj : ""
+        textFormat: Text.PlainText
         horizontalAlignment: Text.AlignLeft
         wrapMode: Text.Wrap
         Layout.fillWidth: true
@@ -32,6 +33,7 @@ DialogCerceve {
         horizontalAlignment: Text.AlignLeft
         visible: kok.istek && kok.istek.detayEkMetin !== ""
         text: kok.istek ? kok.istek.detayEkMetin : ""
+        textFormat: Text.PlainText
         wrapMode: Text.Wrap
         Layout.fillWidth: true
     }

@@ -57,6 +57,7 @@ Item {
                         objectName: "tahtaAdi"
                         Layout.fillWidth: true
                         text: kok.controller ? kok.controller.tahtaAdi : ""
+                        textFormat: Text.PlainText
                         color: "white"
                         font.pixelSize: 22 * Gorunum.olcek
                         font.weight: 500
@@ -138,8 +139,19 @@ Item {
                                 horizontalAlignment: Text.AlignHCenter
                                 verticalAlignment: Text.AlignVCenter
                             }
-                            ToolTip.visible: hovered
-                            ToolTip.text: modelData.baslik
+                            // The school's title, drawn as it stands.
+                            ToolTip {
+                                id: ipucu
+                                visible: parent.hovered
+                                text: modelData.baslik
+                                contentItem: Text {
+                                    text: ipucu.text
+                                    textFormat: Text.PlainText
+                                    font: ipucu.font
+                                    wrapMode: Text.Wrap
+                                    color: ipucu.Material.foreground
+                                }
+                            }
                             onClicked: kok.controller.linkAc(index)
                         }
                     }

@@ -28,6 +28,14 @@ std::optional<nlohmann::json> deltaOku(const QString& delta) {
 }
 
 QString ekSatir(const nlohmann::json& v) { return v.is_string() ? QString::fromStdString(v.get<std::string>()) : QString(); }
+
+// A colour and nothing more: anything else in the style (a background picture
+// from some address) would be fetched by the viewer.
+bool isRenk(const QString& renk) {
+    static const QRegularExpression re(
+        QStringLiteral(R"(^(#[0-9A-Fa-f]{3,8}|[A-Za-z]+|rgba?\(\s*[0-9.%]+(\s*,\s*[0-9.%]+){2,3}\s*\))$)"));
+    return re.match(renk.trimmed()).hasMatch();
+}
 }  // namespace
 
 QString MesajIcerik::duzMetin(const QString& delta) {
@@ -89,7 +97,7 @@ QString MesajIcerik::html(const QString& delta) {
                 if (var("italic")) p = "<i>" + p + "</i>";
                 if (var("underline")) p = "<u>" + p + "</u>";
                 if (var("strike")) p = "<s>" + p + "</s>";
-                if (n.contains("color") && n["color"].is_string())
+                if (n.contains("color") && n["color"].is_string() && isRenk(ekSatir(n["color"])))
                     p = QStringLiteral("<span style=\"color:%1\">").arg(ekSatir(n["color"]).toHtmlEscaped()) + p + "</span>";
                 // A link that is not a web page (mailto: and the like) stays text.
                 if (n.contains("link") && n["link"].is_string() && isWebAdresi(ekSatir(n["link"])))

@@ -31,6 +31,7 @@ Item {
                     objectName: "gonderen"
                     Layout.fillWidth: true
                     text: kok.metin ? kok.metin.gonderen : ""
+                    textFormat: Text.PlainText
                     font.pixelSize: 22 * Gorunum.olcek
                     font.weight: 500
                     color: Material.accent

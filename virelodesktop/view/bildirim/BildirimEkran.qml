@@ -33,6 +33,7 @@ Rectangle {
                     objectName: "bildirimGonderen"
                     Layout.fillWidth: true
                     text: kok.controller ? kok.controller.gonderen : ""
+                    textFormat: Text.PlainText
                     color: "white"
                     font.pixelSize: 22 * Gorunum.olcek
                     font.weight: 600
@@ -58,6 +59,7 @@ Rectangle {
                 anchors.fill: parent
                 anchors.margins: 16
                 text: kok.controller ? kok.controller.metin : ""
+                textFormat: Text.PlainText
                 color: "black"
                 font.pixelSize: 36 * Gorunum.olcek
                 wrapMode: Text.Wrap

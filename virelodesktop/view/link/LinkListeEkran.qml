@@ -59,6 +59,7 @@ Page {
                             Layout.fillWidth: true
                             Label {
                                 text: satirKutusu.kayit ? satirKutusu.kayit.baslik : ""
+                                textFormat: Text.PlainText
                                 font.pixelSize: 20 * Gorunum.olcek
                                 horizontalAlignment: Text.AlignLeft
                                 elide: Text.ElideRight
@@ -66,6 +67,7 @@ Page {
                             }
                             Label {
                                 text: satirKutusu.kayit ? satirKutusu.kayit.adres : ""
+                                textFormat: Text.PlainText
                                 font.pixelSize: 13 * Gorunum.olcek
                                 color: "grey"
                                 horizontalAlignment: Text.AlignLeft

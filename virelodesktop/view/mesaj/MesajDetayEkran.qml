@@ -31,6 +31,7 @@ Page {
             Label {
                 objectName: "gonderen"
                 text: ekran.controller ? ekran.controller.gonderen : ""
+                textFormat: Text.PlainText
                 color: "white"
                 font.pixelSize: 18 * Gorunum.olcek
                 font.weight: Font.Medium

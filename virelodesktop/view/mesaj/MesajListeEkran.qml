@@ -56,6 +56,7 @@ Page {
                             Layout.fillWidth: true
                             Label {
                                 text: satirKutusu.kayit ? satirKutusu.kayit.baslik : ""
+                                textFormat: Text.PlainText
                                 font.pixelSize: 20 * Gorunum.olcek
                                 horizontalAlignment: Text.AlignLeft
                                 wrapMode: Text.Wrap
@@ -67,6 +68,7 @@ Page {
                                 Layout.fillWidth: true
                                 Label {
                                     text: satirKutusu.kayit ? satirKutusu.kayit.gonderen : ""
+                                    textFormat: Text.PlainText
                                     font.pixelSize: 13 * Gorunum.olcek
                                     color: "grey"
                                     horizontalAlignment: Text.AlignLeft

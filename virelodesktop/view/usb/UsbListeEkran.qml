@@ -104,6 +104,7 @@ Page {
                             Layout.fillWidth: true
                             Label {
                                 text: satirKutusu.kayit ? satirKutusu.kayit.model : ""
+                                textFormat: Text.PlainText
                                 font.pixelSize: 20 * Gorunum.olcek
                                 horizontalAlignment: Text.AlignLeft
                                 elide: Text.ElideRight
@@ -120,6 +121,7 @@ Page {
                                 }
                                 Label {
                                     text: satirKutusu.kayit ? satirKutusu.kayit.cihazAdi : ""
+                                    textFormat: Text.PlainText
                                     font.pixelSize: 13 * Gorunum.olcek
                                     color: "grey"
                                 }
