@@ -15,8 +15,9 @@ using Tel = Okuma<&servis::tamSayi, &servis::metin>;
 
 // Each record's own fields: wire key and store field number. Keys the service
 // sends that the board does not keep are still checked for their type.
-constexpr auto grupAlanlari = std::tuple{denetim<qint64>("c"), denetim<qint64>("d"), denetim<QString>("e"),
-                                         alan(&OgreticiGrupEntity::ad, "f", 2), alan(&OgreticiGrupEntity::sira, "g", 3)};
+constexpr auto grupAlanlari =
+    std::tuple{denetim<qint64>("c"), denetim<qint64>("d"), denetim<QString>("e"), alan(&OgreticiGrupEntity::ad, "f", 2),
+               alan(&OgreticiGrupEntity::sira, "g", 3)};
 
 // The service's "b" is not this record's time: a tutorial from a reply starts at 0.
 constexpr auto ogreticiTabani = std::tuple{alan(&EntityBase::uid, "a", 0), depoAlani(&EntityBase::zaman, 1)};
@@ -63,55 +64,21 @@ std::vector<std::shared_ptr<T>> listeOku(const ojson& liste) {
 
 }  // namespace
 
-// ---- OgreticiGrupEntity ------------------------------------------------------
+// A tutorial record's reader of one reply object and of a reply list, and its
+// store adapter, from its table and its base's.
+#define OGRETICI_KAYDI(T, tablo, taban)                                                     \
+    std::shared_ptr<T> T::getEntityFromDto(const ojson& j) { return oku<T>(j, tablo, taban); } \
+    std::vector<std::shared_ptr<T>> T::getListeFromDtoListe(const ojson& liste) {             \
+        return listeOku<T>(liste);                                                             \
+    }                                                                                          \
+    std::shared_ptr<KayitAdapterTemel> T::adapter() { return kayitalan::adapter<T>(tablo, taban); }
 
-std::shared_ptr<OgreticiGrupEntity> OgreticiGrupEntity::getEntityFromDto(const ojson& j) {
-    return oku<OgreticiGrupEntity>(j, grupAlanlari, tabanBase);
-}
-std::vector<std::shared_ptr<OgreticiGrupEntity>> OgreticiGrupEntity::getListeFromDtoListe(const ojson& liste) {
-    return listeOku<OgreticiGrupEntity>(liste);
-}
-std::shared_ptr<KayitAdapterTemel> OgreticiGrupEntity::adapter() {
-    return kayitalan::adapter<OgreticiGrupEntity>(grupAlanlari, tabanBase);
-}
-
-// ---- OgreticiEntity ----------------------------------------------------------
+OGRETICI_KAYDI(OgreticiGrupEntity, grupAlanlari, tabanBase)
+OGRETICI_KAYDI(OgreticiEntity, ogreticiAlanlari, ogreticiTabani)
+OGRETICI_KAYDI(OgreticiAdimEntity, adimAlanlari, tabanBase)
+OGRETICI_KAYDI(OgreticiResimEntity, resimAlanlari, tabanBase)
 
 bool OgreticiEntity::isEslesiyor(const QString& aranan) const {
     const QString a = aranan.toLower();
     return aciklama.toLower().contains(a) || baslik.toLower().contains(a) || anahtarKelimeler.toLower().contains(a);
-}
-
-std::shared_ptr<OgreticiEntity> OgreticiEntity::getEntityFromDto(const ojson& j) {
-    return oku<OgreticiEntity>(j, ogreticiAlanlari, ogreticiTabani);
-}
-std::vector<std::shared_ptr<OgreticiEntity>> OgreticiEntity::getListeFromDtoListe(const ojson& liste) {
-    return listeOku<OgreticiEntity>(liste);
-}
-std::shared_ptr<KayitAdapterTemel> OgreticiEntity::adapter() {
-    return kayitalan::adapter<OgreticiEntity>(ogreticiAlanlari, ogreticiTabani);
-}
-
-// ---- OgreticiAdimEntity ------------------------------------------------------
-
-std::shared_ptr<OgreticiAdimEntity> OgreticiAdimEntity::getEntityFromDto(const ojson& j) {
-    return oku<OgreticiAdimEntity>(j, adimAlanlari, tabanBase);
-}
-std::vector<std::shared_ptr<OgreticiAdimEntity>> OgreticiAdimEntity::getListeFromDtoListe(const ojson& liste) {
-    return listeOku<OgreticiAdimEntity>(liste);
-}
-std::shared_ptr<KayitAdapterTemel> OgreticiAdimEntity::adapter() {
-    return kayitalan::adapter<OgreticiAdimEntity>(adimAlanlari, tabanBase);
-}
-
-// ---- OgreticiResimEntity -----------------------------------------------------
-
-std::shared_ptr<OgreticiResimEntity> OgreticiResimEntity::getEntityFromDto(const ojson& j) {
-    return oku<OgreticiResimEntity>(j, resimAlanlari, tabanBase);
-}
-std::vector<std::shared_ptr<OgreticiResimEntity>> OgreticiResimEntity::getListeFromDtoListe(const ojson& liste) {
-    return listeOku<OgreticiResimEntity>(liste);
-}
-std::shared_ptr<KayitAdapterTemel> OgreticiResimEntity::adapter() {
-    return kayitalan::adapter<OgreticiResimEntity>(resimAlanlari, tabanBase);
 }

@@ -23,8 +23,8 @@ constexpr auto mesajAlanlari = std::tuple{telAlani(&MesajDto::a, "a"), telAlani(
                                           telAlani(&MesajDto::c, "c"), telAlani(&MesajDto::d, "d"),
                                           telAlani(&MesajDto::e, "e"), telAlani(&MesajDto::f, "f"),
                                           telAlani(&MesajDto::g, "g"), denetim<qint64>("h")};
-constexpr auto ekleCevapAlanlari = std::tuple{telAlani(&MesajEkleCevapDto::a, "a"), telAlani(&MesajEkleCevapDto::b, "b"),
-                                              telAlani(&MesajEkleCevapDto::c, "c")};
+constexpr auto ekleCevapAlanlari = std::tuple{
+    telAlani(&MesajEkleCevapDto::a, "a"), telAlani(&MesajEkleCevapDto::b, "b"), telAlani(&MesajEkleCevapDto::c, "c")};
 }  // namespace
 
 MesajDto MesajDto::getFromJson(const ojson& j) {
