@@ -3,24 +3,54 @@
 #include <stdexcept>
 
 #include "io/servis/Talep.h"
+#include "io/veritabani/KayitAlanlari.h"
 
 using ojson = nlohmann::ordered_json;
+using namespace kayitalan;
 
 namespace {
 
 // Absent (or null) keys give 0 and ""; a value of another type throws.
-qint64 tam(const ojson& j, const char* k) { return servis::tamSayi(j, k, 0); }
-QString yazi(const ojson& j, const char* k) { return servis::metin(j, k, QString()); }
+using Tel = Okuma<&servis::tamSayi, &servis::metin>;
 
-// Keys the service sends that the board does not keep: still checked for their type.
-void denetle(const ojson& j, std::initializer_list<const char*> tamlar, std::initializer_list<const char*> yazilar) {
-    for (const char* k : tamlar) tam(j, k);
-    for (const char* k : yazilar) yazi(j, k);
-}
+// Each record's own fields: wire key and store field number. Keys the service
+// sends that the board does not keep are still checked for their type.
+constexpr auto grupAlanlari =
+    std::tuple{denetim<qint64>("c"), denetim<qint64>("d"), denetim<QString>("e"), alan(&OgreticiGrupEntity::ad, "f", 2),
+               alan(&OgreticiGrupEntity::sira, "g", 3)};
 
-const ojson& nesne(const ojson& j) {
+// The service's "b" is not this record's time: a tutorial from a reply starts at 0.
+constexpr auto ogreticiTabani = std::tuple{alan(&EntityBase::uid, "a", 0), depoAlani(&EntityBase::zaman, 1)};
+constexpr auto ogreticiAlanlari = std::tuple{
+    denetim<qint64>("b"),
+    denetim<qint64>("c"),
+    denetim<QString>("e"),
+    alan(&OgreticiEntity::grupUid, "f", 2),
+    alan(&OgreticiEntity::baslik, "g", 3),
+    alan(&OgreticiEntity::aciklama, "h", 4),
+    alan(&OgreticiEntity::minSurum, "k", 5),
+    alan(&OgreticiEntity::videoUrl, "l", 6),
+    alan(&OgreticiEntity::ekSayi1, "m", 7),
+    alan(&OgreticiEntity::tur, "n", 8),
+    alan(&OgreticiEntity::ekSayi2, "d", 9),
+    alan(&OgreticiEntity::anahtarKelimeler, "o", 10)};
+
+constexpr auto adimAlanlari =
+    std::tuple{denetim<qint64>("c"), denetim<qint64>("d"), denetim<QString>("e"),
+               alan(&OgreticiAdimEntity::ogreticiUid, "f", 2), alan(&OgreticiAdimEntity::resimUid, "g", 3),
+               alan(&OgreticiAdimEntity::sira, "h", 4)};
+
+constexpr auto resimAlanlari =
+    std::tuple{denetim<qint64>("c"), denetim<QString>("e"), denetim<QString>("g"), denetim<QString>("h"),
+               alan(&OgreticiResimEntity::ekSayi1, "d", 2), alan(&OgreticiResimEntity::ekSayi2, "k", 3),
+               alan(&OgreticiResimEntity::aciklama, "f", 4)};
+
+template <typename T, typename Oz, typename Taban>
+std::shared_ptr<T> oku(const ojson& j, const Oz& oz, const Taban& taban) {
     if (!j.is_object()) throw std::runtime_error("a tutorial record must be a JSON object");
-    return j;
+    auto k = std::make_shared<T>();
+    jsondanOku<Tel>(*k, j, oz, taban);
+    return k;
 }
 
 template <typename T>
@@ -32,172 +62,23 @@ std::vector<std::shared_ptr<T>> listeOku(const ojson& liste) {
     return v;
 }
 
-template <typename T>
-std::shared_ptr<KayitAdapterTemel> adapterYap(std::function<void(const T&, AlanYazici&)> yaz,
-                                             std::function<void(T&, const AlanOkuyucu&)> oku) {
-    return std::make_shared<KayitAdapter<T>>(
-        T::TIP,
-        [yaz](const T& k, AlanYazici& y) {
-            // Own fields first, the base's 0 and 1 last.
-            yaz(k, y);
-            y.yaz(0, k.uid);
-            y.yaz(1, k.zaman);
-        },
-        [oku](const AlanOkuyucu& o) {
-            auto k = std::make_shared<T>();
-            oku(*k, o);
-            k->uid = o.tamsayi(0);
-            k->zaman = o.tamsayi(1);
-            return k;
-        });
-}
-
 }  // namespace
 
-// ---- OgreticiGrupEntity ------------------------------------------------------
+// A tutorial record's reader of one reply object and of a reply list, and its
+// store adapter, from its table and its base's.
+#define OGRETICI_KAYDI(T, tablo, taban)                                                     \
+    std::shared_ptr<T> T::getEntityFromDto(const ojson& j) { return oku<T>(j, tablo, taban); } \
+    std::vector<std::shared_ptr<T>> T::getListeFromDtoListe(const ojson& liste) {             \
+        return listeOku<T>(liste);                                                             \
+    }                                                                                          \
+    std::shared_ptr<KayitAdapterTemel> T::adapter() { return kayitalan::adapter<T>(tablo, taban); }
 
-std::shared_ptr<OgreticiGrupEntity> OgreticiGrupEntity::getEntityFromDto(const ojson& j) {
-    nesne(j);
-    auto k = std::make_shared<OgreticiGrupEntity>();
-    k->uid = tam(j, "a");
-    k->zaman = tam(j, "b");
-    denetle(j, {"c", "d"}, {"e"});
-    k->ad = yazi(j, "f");
-    k->sira = tam(j, "g");
-    return k;
-}
-
-std::vector<std::shared_ptr<OgreticiGrupEntity>> OgreticiGrupEntity::getListeFromDtoListe(const ojson& liste) {
-    return listeOku<OgreticiGrupEntity>(liste);
-}
-
-std::shared_ptr<KayitAdapterTemel> OgreticiGrupEntity::adapter() {
-    return adapterYap<OgreticiGrupEntity>(
-        [](const OgreticiGrupEntity& k, AlanYazici& y) {
-            y.yaz(2, k.ad);
-            y.yaz(3, k.sira);
-        },
-        [](OgreticiGrupEntity& k, const AlanOkuyucu& o) {
-            k.ad = o.metin(2);
-            k.sira = o.tamsayi(3);
-        });
-}
-
-// ---- OgreticiEntity ----------------------------------------------------------
+OGRETICI_KAYDI(OgreticiGrupEntity, grupAlanlari, tabanBase)
+OGRETICI_KAYDI(OgreticiEntity, ogreticiAlanlari, ogreticiTabani)
+OGRETICI_KAYDI(OgreticiAdimEntity, adimAlanlari, tabanBase)
+OGRETICI_KAYDI(OgreticiResimEntity, resimAlanlari, tabanBase)
 
 bool OgreticiEntity::isEslesiyor(const QString& aranan) const {
     const QString a = aranan.toLower();
     return aciklama.toLower().contains(a) || baslik.toLower().contains(a) || anahtarKelimeler.toLower().contains(a);
-}
-
-std::shared_ptr<OgreticiEntity> OgreticiEntity::getEntityFromDto(const ojson& j) {
-    nesne(j);
-    auto k = std::make_shared<OgreticiEntity>();
-    k->uid = tam(j, "a");
-    // The service's "b" is not this record's time: a tutorial from a reply starts at 0.
-    denetle(j, {"b", "c"}, {"e"});
-    k->grupUid = tam(j, "f");
-    k->baslik = yazi(j, "g");
-    k->aciklama = yazi(j, "h");
-    k->minSurum = yazi(j, "k");
-    k->videoUrl = yazi(j, "l");
-    k->ekSayi1 = tam(j, "m");
-    k->tur = tam(j, "n");
-    k->ekSayi2 = tam(j, "d");
-    k->anahtarKelimeler = yazi(j, "o");
-    return k;
-}
-
-std::vector<std::shared_ptr<OgreticiEntity>> OgreticiEntity::getListeFromDtoListe(const ojson& liste) {
-    return listeOku<OgreticiEntity>(liste);
-}
-
-std::shared_ptr<KayitAdapterTemel> OgreticiEntity::adapter() {
-    return adapterYap<OgreticiEntity>(
-        [](const OgreticiEntity& k, AlanYazici& y) {
-            y.yaz(2, k.grupUid);
-            y.yaz(3, k.baslik);
-            y.yaz(4, k.aciklama);
-            y.yaz(5, k.minSurum);
-            y.yaz(6, k.videoUrl);
-            y.yaz(7, k.ekSayi1);
-            y.yaz(8, k.tur);
-            y.yaz(9, k.ekSayi2);
-            y.yaz(10, k.anahtarKelimeler);
-        },
-        [](OgreticiEntity& k, const AlanOkuyucu& o) {
-            k.grupUid = o.tamsayi(2);
-            k.baslik = o.metin(3);
-            k.aciklama = o.metin(4);
-            k.minSurum = o.metin(5);
-            k.videoUrl = o.metin(6);
-            k.ekSayi1 = o.tamsayi(7);
-            k.tur = o.tamsayi(8);
-            k.ekSayi2 = o.tamsayi(9);
-            k.anahtarKelimeler = o.metin(10);
-        });
-}
-
-// ---- OgreticiAdimEntity ------------------------------------------------------
-
-std::shared_ptr<OgreticiAdimEntity> OgreticiAdimEntity::getEntityFromDto(const ojson& j) {
-    nesne(j);
-    auto k = std::make_shared<OgreticiAdimEntity>();
-    k->uid = tam(j, "a");
-    k->zaman = tam(j, "b");
-    denetle(j, {"c", "d"}, {"e"});
-    k->ogreticiUid = tam(j, "f");
-    k->resimUid = tam(j, "g");
-    k->sira = tam(j, "h");
-    return k;
-}
-
-std::vector<std::shared_ptr<OgreticiAdimEntity>> OgreticiAdimEntity::getListeFromDtoListe(const ojson& liste) {
-    return listeOku<OgreticiAdimEntity>(liste);
-}
-
-std::shared_ptr<KayitAdapterTemel> OgreticiAdimEntity::adapter() {
-    return adapterYap<OgreticiAdimEntity>(
-        [](const OgreticiAdimEntity& k, AlanYazici& y) {
-            y.yaz(2, k.ogreticiUid);
-            y.yaz(3, k.resimUid);
-            y.yaz(4, k.sira);
-        },
-        [](OgreticiAdimEntity& k, const AlanOkuyucu& o) {
-            k.ogreticiUid = o.tamsayi(2);
-            k.resimUid = o.tamsayi(3);
-            k.sira = o.tamsayi(4);
-        });
-}
-
-// ---- OgreticiResimEntity -----------------------------------------------------
-
-std::shared_ptr<OgreticiResimEntity> OgreticiResimEntity::getEntityFromDto(const ojson& j) {
-    nesne(j);
-    auto k = std::make_shared<OgreticiResimEntity>();
-    k->uid = tam(j, "a");
-    k->zaman = tam(j, "b");
-    denetle(j, {"c"}, {"e", "g", "h"});
-    k->ekSayi1 = tam(j, "d");
-    k->ekSayi2 = tam(j, "k");
-    k->aciklama = yazi(j, "f");
-    return k;
-}
-
-std::vector<std::shared_ptr<OgreticiResimEntity>> OgreticiResimEntity::getListeFromDtoListe(const ojson& liste) {
-    return listeOku<OgreticiResimEntity>(liste);
-}
-
-std::shared_ptr<KayitAdapterTemel> OgreticiResimEntity::adapter() {
-    return adapterYap<OgreticiResimEntity>(
-        [](const OgreticiResimEntity& k, AlanYazici& y) {
-            y.yaz(2, k.ekSayi1);
-            y.yaz(3, k.ekSayi2);
-            y.yaz(4, k.aciklama);
-        },
-        [](OgreticiResimEntity& k, const AlanOkuyucu& o) {
-            k.ekSayi1 = o.tamsayi(2);
-            k.ekSayi2 = o.tamsayi(3);
-            k.aciklama = o.metin(4);
-        });
 }

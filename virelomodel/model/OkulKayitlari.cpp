@@ -1,46 +1,38 @@
 #include "model/OkulKayitlari.h"
 
-#include "io/veritabani/KutuDeger.h"
+#include "io/veritabani/KayitAlanlari.h"
 #include "model/JsonAlan.h"
 #include "model/OkulAyarData.h"
 
 using ojson = nlohmann::ordered_json;
-using namespace jsonalan;
+using namespace kayitalan;
 
 namespace {
 
-// The base's keys "a" and "b"; zaman keeps the constructor's now when absent.
-void tabanJson(EntityLocal& k, const ojson& j) {
-    k.id = tamsayi(j, "a", 0);
-    k.zaman = tamsayi(j, "b", k.zaman);
-}
+// The wire's reading rules: an absent or null key keeps the default, another kind throws.
+using Tel = Okuma<&jsonalan::tamsayi, &jsonalan::metin>;
 
-template <typename T>
-std::shared_ptr<KayitAdapterTemel> adapterYap(std::function<void(const T&, AlanYazici&)> yaz,
-                                             std::function<void(T&, const AlanOkuyucu&)> oku) {
-    return std::make_shared<KayitAdapter<T>>(
-        T::TIP, std::move(yaz), [oku](const AlanOkuyucu& o) {
-            auto k = std::make_shared<T>();
-            oku(*k, o);
-            return k;
-        });
+template <typename T, typename Oz>
+std::shared_ptr<T> oku(const ojson& j, const Oz& oz) {
+    auto k = std::make_shared<T>();
+    jsondanOku<Tel>(*k, j, oz, tabanLocal);
+    return k;
 }
 
 }  // namespace
 
-// Each adapter writes its own fields in ascending order, then the base's 0 and 1.
-namespace TabanErisim {
-void yaz(const EntityLocal& k, AlanYazici& y) {
-    y.yaz(0, k.id);
-    y.yaz(1, k.zaman);
-}
-void oku(EntityLocal& k, const AlanOkuyucu& o) {
-    k.id = o.tamsayi(0);
-    k.zaman = o.tamsayi(1);
-}
-}  // namespace TabanErisim
+// A school record's wire reader and writer and its store adapter, all from its
+// table of own fields (wire key, store field number) and the base's.
+#define OKUL_KAYDI(T, tablo)                                                                \
+    std::shared_ptr<T> T::fromJson(const ojson& j) { return oku<T>(j, tablo); }             \
+    ojson T::toJson() const { return jsonaYaz(*this, tablo, tabanLocal); }                  \
+    std::shared_ptr<KayitAdapterTemel> T::adapter() { return kayitalan::adapter<T>(tablo, tabanLocal); }
 
 // ---- LinkEntity -------------------------------------------------------------
+
+constexpr auto linkAlanlari = std::tuple{alan(&LinkEntity::c, "c", 2), alan(&LinkEntity::d, "d", 3),
+                                         alan(&LinkEntity::e, "e", 4), alan(&LinkEntity::f, "f", 5)};
+OKUL_KAYDI(LinkEntity, linkAlanlari)
 
 bool LinkEntity::isEslesiyor(const QString& aranan) const {
     const QString a = aranan.toUpper();
@@ -48,237 +40,44 @@ bool LinkEntity::isEslesiyor(const QString& aranan) const {
     return e.toUpper().contains(a);
 }
 
-std::shared_ptr<LinkEntity> LinkEntity::fromJson(const ojson& j) {
-    auto k = std::make_shared<LinkEntity>();
-    tabanJson(*k, j);
-    k->c = tamsayi(j, "c");
-    k->d = metin(j, "d");
-    k->e = metin(j, "e");
-    k->f = tamsayi(j, "f");
-    return k;
-}
-
-ojson LinkEntity::toJson() const {
-    return ojson{{"a", id}, {"b", zaman}, {"c", c}, {"d", s8(d)}, {"e", s8(e)}, {"f", f}};
-}
-
-std::shared_ptr<KayitAdapterTemel> LinkEntity::adapter() {
-    return adapterYap<LinkEntity>(
-        [](const LinkEntity& k, AlanYazici& y) {
-            y.yaz(2, k.c);
-            y.yaz(3, k.d);
-            y.yaz(4, k.e);
-            y.yaz(5, k.f);
-            TabanErisim::yaz(k, y);
-        },
-        [](LinkEntity& k, const AlanOkuyucu& o) {
-            k.c = o.tamsayi(2);
-            k.d = o.metin(3);
-            k.e = o.metin(4);
-            k.f = o.tamsayi(5);
-            TabanErisim::oku(k, o);
-        });
-}
-
 // ---- MesajTahtaEntity -------------------------------------------------------
 
-std::shared_ptr<MesajTahtaEntity> MesajTahtaEntity::fromJson(const ojson& j) {
-    auto k = std::make_shared<MesajTahtaEntity>();
-    tabanJson(*k, j);
-    k->c = tamsayi(j, "c");
-    k->d = tamsayi(j, "d");
-    k->e = tamsayi(j, "e");
-    k->f = tamsayi(j, "f");
-    return k;
-}
-
-ojson MesajTahtaEntity::toJson() const {
-    return ojson{{"a", id}, {"b", zaman}, {"c", c}, {"d", d}, {"e", e}, {"f", f}};
-}
-
-std::shared_ptr<KayitAdapterTemel> MesajTahtaEntity::adapter() {
-    return adapterYap<MesajTahtaEntity>(
-        [](const MesajTahtaEntity& k, AlanYazici& y) {
-            y.yaz(2, k.c);
-            y.yaz(3, k.d);
-            y.yaz(4, k.e);
-            y.yaz(5, k.f);
-            TabanErisim::yaz(k, y);
-        },
-        [](MesajTahtaEntity& k, const AlanOkuyucu& o) {
-            k.c = o.tamsayi(2);
-            k.d = o.tamsayi(3);
-            k.e = o.tamsayi(4);
-            k.f = o.tamsayi(5);
-            TabanErisim::oku(k, o);
-        });
-}
+constexpr auto mesajTahtaAlanlari = std::tuple{alan(&MesajTahtaEntity::c, "c", 2), alan(&MesajTahtaEntity::d, "d", 3),
+                                               alan(&MesajTahtaEntity::e, "e", 4), alan(&MesajTahtaEntity::f, "f", 5)};
+OKUL_KAYDI(MesajTahtaEntity, mesajTahtaAlanlari)
 
 // ---- MesajEntity ------------------------------------------------------------
 
-std::shared_ptr<MesajEntity> MesajEntity::fromJson(const ojson& j) {
-    auto k = std::make_shared<MesajEntity>();
-    tabanJson(*k, j);
-    k->c = tamsayi(j, "c");
-    k->d = tamsayi(j, "d");
-    k->e = metin(j, "e");
-    if (const ojson* f = bul(j, "f"); f && f->is_array())
-        for (const ojson& satir : *f) {
-            if (!satir.is_object()) throw std::runtime_error("an element of \"f\" is not an object");
-            k->f.push_back(MesajTahtaEntity::fromJson(satir));
-        }
-    return k;
-}
-
-ojson MesajEntity::toJson() const {
-    ojson satirlar = ojson::array();
-    for (const auto& s : f) satirlar.push_back(s->toJson());
-    return ojson{{"a", id}, {"b", zaman}, {"c", c}, {"d", d}, {"e", s8(e)}, {"f", satirlar}};
-}
-
-std::shared_ptr<KayitAdapterTemel> MesajEntity::adapter() {
-    return adapterYap<MesajEntity>(
-        [](const MesajEntity& k, AlanYazici& y) {
-            y.yaz(2, k.c);
-            y.yaz(3, k.d);
-            y.yaz(4, k.e);
-            TabanErisim::yaz(k, y);
-        },
-        [](MesajEntity& k, const AlanOkuyucu& o) {
-            k.c = o.tamsayi(2);
-            k.d = o.tamsayi(3);
-            k.e = o.metin(4);
-            TabanErisim::oku(k, o);
-        });
-}
+// The rows travel with the message but are not stored with it.
+constexpr auto mesajAlanlari = std::tuple{alan(&MesajEntity::c, "c", 2), alan(&MesajEntity::d, "d", 3),
+                                          alan(&MesajEntity::e, "e", 4), telAlani(&MesajEntity::f, "f")};
+OKUL_KAYDI(MesajEntity, mesajAlanlari)
 
 // ---- OkulEntity -------------------------------------------------------------
+
+// n is stored present even when it holds none; the wire writes none as null.
+constexpr auto okulAlanlari = std::tuple{
+    alan(&OkulEntity::c, "c", 2), alan(&OkulEntity::d, "d", 3), alan(&OkulEntity::e, "e", 4),
+    alan(&OkulEntity::f, "f", 5), alan(&OkulEntity::g, "g", 6), alan(&OkulEntity::h, "h", 7),
+    alan(&OkulEntity::k, "k", 8), alan(&OkulEntity::l, "l", 9), alan(&OkulEntity::m, "m", 10),
+    varOlmaliAlan(&OkulEntity::n, "n", 11)};
+OKUL_KAYDI(OkulEntity, okulAlanlari)
 
 OkulAyarData OkulEntity::getOkulAyarData() const {
     if (!n || n->isEmpty()) return OkulAyarData{};
     return OkulAyarData::fromJsonMetni(*n);
 }
 
-std::shared_ptr<OkulEntity> OkulEntity::fromJson(const ojson& j) {
-    auto k = std::make_shared<OkulEntity>();
-    tabanJson(*k, j);
-    k->c = tamsayi(j, "c");
-    k->d = metin(j, "d");
-    k->e = tamsayi(j, "e");
-    k->f = tamsayi(j, "f");
-    k->g = metin(j, "g");
-    k->h = metin(j, "h");
-    k->k = metin(j, "k");
-    k->l = metin(j, "l");
-    k->m = metin(j, "m");
-    k->n = metin(j, "n");
-    return k;
-}
-
-ojson OkulEntity::toJson() const {
-    return ojson{{"a", id}, {"b", zaman}, {"c", c}, {"d", s8(d)}, {"e", e}, {"f", f}, {"g", s8(g)}, {"h", s8(h)},
-                 {"k", s8(k)}, {"l", s8(l)}, {"m", s8(m)}, {"n", n ? ojson(s8(*n)) : ojson(nullptr)}};
-}
-
-std::shared_ptr<KayitAdapterTemel> OkulEntity::adapter() {
-    return adapterYap<OkulEntity>(
-        [](const OkulEntity& k, AlanYazici& y) {
-            y.yaz(2, k.c);
-            y.yaz(3, k.d);
-            y.yaz(4, k.e);
-            y.yaz(5, k.f);
-            y.yaz(6, k.g);
-            y.yaz(7, k.h);
-            y.yaz(8, k.k);
-            y.yaz(9, k.l);
-            y.yaz(10, k.m);
-            y.yazMetinYaDaBos(11, k.n);
-            TabanErisim::yaz(k, y);
-        },
-        [](OkulEntity& k, const AlanOkuyucu& o) {
-            k.c = o.tamsayi(2);
-            k.d = o.metin(3);
-            k.e = o.tamsayi(4);
-            k.f = o.tamsayi(5);
-            k.g = o.metin(6);
-            k.h = o.metin(7);
-            k.k = o.metin(8);
-            k.l = o.metin(9);
-            k.m = o.metin(10);
-            // Present, but may hold none.
-            if (!o.ham(11)) throw KutuHatasi(QStringLiteral("required field 11 is missing"));
-            k.n = o.metinYaDaBos(11);
-            TabanErisim::oku(k, o);
-        });
-}
-
 // ---- OkulKullaniciEntity ----------------------------------------------------
 
-std::shared_ptr<OkulKullaniciEntity> OkulKullaniciEntity::fromJson(const ojson& j) {
-    auto k = std::make_shared<OkulKullaniciEntity>();
-    tabanJson(*k, j);
-    k->c = tamsayi(j, "c");
-    k->d = tamsayi(j, "d");
-    k->e = metin(j, "e");
-    k->f = tamsayi(j, "f");
-    k->g = metin(j, "g");
-    return k;
-}
-
-ojson OkulKullaniciEntity::toJson() const {
-    return ojson{{"a", id}, {"b", zaman}, {"c", c}, {"d", d}, {"e", s8(e)}, {"f", f}, {"g", s8(g)}};
-}
-
-std::shared_ptr<KayitAdapterTemel> OkulKullaniciEntity::adapter() {
-    return adapterYap<OkulKullaniciEntity>(
-        [](const OkulKullaniciEntity& k, AlanYazici& y) {
-            y.yaz(2, k.c);
-            y.yaz(3, k.d);
-            y.yaz(4, k.e);
-            y.yaz(5, k.f);
-            y.yaz(6, k.g);
-            TabanErisim::yaz(k, y);
-        },
-        [](OkulKullaniciEntity& k, const AlanOkuyucu& o) {
-            k.c = o.tamsayi(2);
-            k.d = o.tamsayi(3);
-            k.e = o.metin(4);
-            k.f = o.tamsayi(5);
-            k.g = o.metin(6);
-            TabanErisim::oku(k, o);
-        });
-}
+constexpr auto okulKullaniciAlanlari =
+    std::tuple{alan(&OkulKullaniciEntity::c, "c", 2), alan(&OkulKullaniciEntity::d, "d", 3),
+               alan(&OkulKullaniciEntity::e, "e", 4), alan(&OkulKullaniciEntity::f, "f", 5),
+               alan(&OkulKullaniciEntity::g, "g", 6)};
+OKUL_KAYDI(OkulKullaniciEntity, okulKullaniciAlanlari)
 
 // ---- TahtaEntity ------------------------------------------------------------
 
-std::shared_ptr<TahtaEntity> TahtaEntity::fromJson(const ojson& j) {
-    auto k = std::make_shared<TahtaEntity>();
-    tabanJson(*k, j);
-    k->c = tamsayi(j, "c");
-    k->d = tamsayi(j, "d");
-    k->e = metin(j, "e");
-    k->f = tamsayi(j, "f");
-    return k;
-}
-
-ojson TahtaEntity::toJson() const {
-    return ojson{{"a", id}, {"b", zaman}, {"c", c}, {"d", d}, {"e", s8(e)}, {"f", f}};
-}
-
-std::shared_ptr<KayitAdapterTemel> TahtaEntity::adapter() {
-    return adapterYap<TahtaEntity>(
-        [](const TahtaEntity& k, AlanYazici& y) {
-            y.yaz(2, k.c);
-            y.yaz(3, k.d);
-            y.yaz(4, k.e);
-            y.yaz(5, k.f);
-            TabanErisim::yaz(k, y);
-        },
-        [](TahtaEntity& k, const AlanOkuyucu& o) {
-            k.c = o.tamsayi(2);
-            k.d = o.tamsayi(3);
-            k.e = o.metin(4);
-            k.f = o.tamsayi(5);
-            TabanErisim::oku(k, o);
-        });
-}
+constexpr auto tahtaAlanlari = std::tuple{alan(&TahtaEntity::c, "c", 2), alan(&TahtaEntity::d, "d", 3),
+                                          alan(&TahtaEntity::e, "e", 4), alan(&TahtaEntity::f, "f", 5)};
+OKUL_KAYDI(TahtaEntity, tahtaAlanlari)

@@ -12,47 +12,44 @@
 #include "io/servis/cihaz/CihazData.h"
 #include "io/servis/esitleme/EsitlemeServis.h"
 #include "io/veritabani/GenelKutuServis.h"
+#include "io/veritabani/KayitAlanlari.h"
 
 using namespace servis;
 
 namespace {
 const QString kKonum = QStringLiteral("Kullanıcı Servis");
-}
+using Tel = kayitalan::Okuma<&tamSayi, &metin>;
+using kayitalan::denetim;
+using kayitalan::telAlani;
+
+// The user's keys; uid and zaman are not on the wire.
+constexpr auto kullaniciAlanlari = std::tuple{
+    telAlani(&KullaniciData::kullaniciId, "a"), telAlani(&KullaniciData::oturumKodu, "b"),
+    telAlani(&KullaniciData::ekMetin1, "c"),    telAlani(&KullaniciData::eposta, "d"),
+    telAlani(&KullaniciData::ekMetin2, "e"),    telAlani(&KullaniciData::ekSayi, "f")};
+
+// The login reply's "f" is checked, not kept.
+constexpr auto girisAlanlari = std::tuple{
+    telAlani(&KullaniciGirisCevapDto::a, "a"), telAlani(&KullaniciGirisCevapDto::b, "b"),
+    telAlani(&KullaniciGirisCevapDto::c, "c"), telAlani(&KullaniciGirisCevapDto::d, "d"),
+    telAlani(&KullaniciGirisCevapDto::e, "e"), denetim<qint64>("f")};
+}  // namespace
 
 std::shared_ptr<KullaniciData> KullaniciData::getFromMap(const ojson& j) {
     if (!j.is_object()) throw std::runtime_error("a user is a JSON object");
     auto k = std::make_shared<KullaniciData>();
-    k->kullaniciId = tamSayi(j, "a");
-    k->oturumKodu = metin(j, "b");
-    k->ekMetin1 = metin(j, "c");
-    k->eposta = metin(j, "d");
-    k->ekMetin2 = metin(j, "e");
-    k->ekSayi = tamSayi(j, "f");
+    kayitalan::jsondanOku<Tel>(*k, j, kullaniciAlanlari);
     return k;
 }
 
-ojson KullaniciData::getMap() const {
-    ojson j;
-    j["a"] = kullaniciId;
-    j["b"] = s8(oturumKodu);
-    j["c"] = s8(ekMetin1);
-    j["d"] = s8(eposta);
-    j["e"] = s8(ekMetin2);
-    j["f"] = ekSayi;
-    return j;
-}
+ojson KullaniciData::getMap() const { return kayitalan::jsonaYaz(*this, kullaniciAlanlari); }
 
 QString KullaniciData::getJson() const { return q8(getMap().dump()); }
 
 KullaniciGirisCevapDto KullaniciGirisCevapDto::getFromMap(const ojson& j) {
     if (!j.is_object()) throw std::runtime_error("the login reply is not a JSON object");
     KullaniciGirisCevapDto c;
-    c.a = tamSayi(j, "a");
-    c.b = metin(j, "b");
-    c.c = metin(j, "c");
-    c.d = metin(j, "d");
-    c.e = metin(j, "e");
-    tamSayi(j, "f");  // checked, not kept
+    kayitalan::jsondanOku<Tel>(c, j, girisAlanlari);
     return c;
 }
 

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "io/veritabani/GenelKayitlar.h"
+#include "io/veritabani/KayitAlanlari.h"
 
 using namespace servis;
 
@@ -12,17 +13,24 @@ ojson mesajCevapNesnesi(const QString& d) {
     return j;
 }
 
+namespace {
+using Tel = kayitalan::Okuma<&tamSayi, &metin>;
+using kayitalan::denetim;
+using kayitalan::telAlani;
+
+// "h" is read, not kept.
+constexpr auto mesajAlanlari = std::tuple{telAlani(&MesajDto::a, "a"), telAlani(&MesajDto::b, "b"),
+                                          telAlani(&MesajDto::c, "c"), telAlani(&MesajDto::d, "d"),
+                                          telAlani(&MesajDto::e, "e"), telAlani(&MesajDto::f, "f"),
+                                          telAlani(&MesajDto::g, "g"), denetim<qint64>("h")};
+constexpr auto ekleCevapAlanlari = std::tuple{
+    telAlani(&MesajEkleCevapDto::a, "a"), telAlani(&MesajEkleCevapDto::b, "b"), telAlani(&MesajEkleCevapDto::c, "c")};
+}  // namespace
+
 MesajDto MesajDto::getFromJson(const ojson& j) {
     if (!j.is_object()) throw std::runtime_error("a message is not a JSON object");
     MesajDto m;
-    m.a = tamSayi(j, "a");
-    m.b = tamSayi(j, "b");
-    m.c = tamSayi(j, "c");
-    m.d = tamSayi(j, "d");
-    m.e = metin(j, "e");
-    m.f = metin(j, "f");
-    m.g = metin(j, "g");
-    tamSayi(j, "h");  // read, not kept
+    kayitalan::jsondanOku<Tel>(m, j, mesajAlanlari);
     return m;
 }
 
@@ -50,8 +58,6 @@ MesajEslemeCevapDto MesajEslemeCevapDto::getFromJson(const ojson& j) {
 MesajEkleCevapDto MesajEkleCevapDto::getFromJson(const ojson& j) {
     if (!j.is_object()) throw std::runtime_error("the send reply is not a JSON object");
     MesajEkleCevapDto c;
-    c.a = tamSayi(j, "a");
-    c.b = tamSayi(j, "b");
-    c.c = metin(j, "c");
+    kayitalan::jsondanOku<Tel>(c, j, ekleCevapAlanlari);
     return c;
 }
