@@ -68,8 +68,8 @@ TEST_F(KomutSifirlamaTest, AShutdownOrRestartRunsOnceItsLateResetIsOnTheServer) 
             << komutLoglari().join('\n').toStdString();
         ASSERT_TRUE(yazmalarIndi());
         test::olaylariIsle(200);
-        EXPECT_EQ(ortam->komutlar, QStringList{k.cagri});
-        EXPECT_EQ(kabuk->calistirilanlar, QStringList{k.kabuk});
+        EXPECT_EQ(ortam->komutlar.join(' ').toStdString(), k.cagri.toStdString());
+        EXPECT_EQ(kabuk->calistirilanlar.join('|').toStdString(), k.kabuk.toStdString());
         // The reset had landed when the machine command ran.
         EXPECT_EQ(ortam->komutAnindakiDeger, std::vector<Json>{Json(0)});
         EXPECT_EQ(rtdb().deger(tahta("c")), Json(0));
@@ -114,8 +114,8 @@ TEST_F(KomutSifirlamaTest, ARenewalOrADroppedConnectionWhileTheResetIsOnItsWaySt
             << komutLoglari().join('\n').toStdString();
         ASSERT_TRUE(yazmalarIndi());
         test::olaylariIsle(200);
-        EXPECT_EQ(ortam->komutlar, QStringList{"yenidenBaslat"});
-        EXPECT_EQ(kabuk->calistirilanlar, QStringList{"shutdown -r now"});
+        EXPECT_EQ(ortam->komutlar.join(' ').toStdString(), "yenidenBaslat");
+        EXPECT_EQ(kabuk->calistirilanlar.join('|').toStdString(), "shutdown -r now");
         EXPECT_EQ(ortam->komutAnindakiDeger, std::vector<Json>{Json(0)});
         EXPECT_EQ(rtdb().deger(tahta("c")), Json(0));
     }
