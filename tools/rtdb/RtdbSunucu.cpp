@@ -1,6 +1,7 @@
 #include "RtdbSunucu.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QHttpServer>
 #include <QHttpServerRequest>
 #include <QHttpServerResponse>
@@ -116,6 +117,8 @@ RtdbSunucu::RtdbSunucu(QObject* parent) : QObject(parent) {
     connect(_ws, &QWebSocketServer::newConnection, this, [this] {
         while (_ws->hasPendingConnections()) soketEkle(_ws->nextPendingConnection());
     });
+    _yazmaZamanlayici.setSingleShot(true);
+    connect(&_yazmaZamanlayici, &QTimer::timeout, this, &RtdbSunucu::_bekleyenYazmalariIsle);
     _tersSiraZamanlayici.setSingleShot(true);
     _tersSiraZamanlayici.setInterval(40);
     connect(&_tersSiraZamanlayici, &QTimer::timeout, this, [this] {
@@ -517,12 +520,13 @@ void RtdbSunucu::_istekIsle(const IstemciPtr& c, int r, const QString& a, const 
         std::erase(c->dinlemeler, yol);
         _yanitla(c, r, "ok");
     } else if (a == "p" || a == "m") {
-        if (!_izinli(c, yol) || (a == "m" && !d.is_object())) {
-            _yanitla(c, r, _izinli(c, yol) ? "invalid_data" : "permission_denied", "Permission denied");
+        if (_yazmaGecikmesiMs > 0) {
+            const qint64 simdi = QDeadlineTimer::current().deadline();
+            _bekleyenYazmalar.push_back({c, r, a, yol, d, simdi + _yazmaGecikmesiMs});
+            if (!_yazmaZamanlayici.isActive()) _yazmaZamanlayici.start(_yazmaGecikmesiMs);
             return;
         }
-        _degistir(yol, d, a == "m");
-        _yanitla(c, r, "ok");
+        _yazmaIsle(c, r, a, yol, d);
     } else if (a == "g") {
         if (!_izinli(c, yol)) {
             _yanitla(c, r, "permission_denied", "Permission denied");
@@ -545,6 +549,29 @@ void RtdbSunucu::_istekIsle(const IstemciPtr& c, int r, const QString& a, const 
         _yanitla(c, r, "ok");
     } else {
         _yanitla(c, r, "unknown_action", "Unknown action");
+    }
+}
+
+void RtdbSunucu::_yazmaIsle(const IstemciPtr& c, int r, const QString& a, const QString& yol, const Json& d) {
+    if (!_izinli(c, yol) || (a == "m" && !d.is_object())) {
+        _yanitla(c, r, _izinli(c, yol) ? "invalid_data" : "permission_denied", "Permission denied");
+        return;
+    }
+    _degistir(yol, d, a == "m");
+    _yanitla(c, r, "ok");
+}
+
+void RtdbSunucu::_bekleyenYazmalariIsle() {
+    // In arrival order: a write never overtakes an earlier one.
+    while (!_bekleyenYazmalar.empty()) {
+        const qint64 kalan = _bekleyenYazmalar.front().zamaniMs - QDeadlineTimer::current().deadline();
+        if (kalan > 0) {
+            _yazmaZamanlayici.start(int(kalan));
+            return;
+        }
+        BekleyenYazma y = std::move(_bekleyenYazmalar.front());
+        _bekleyenYazmalar.erase(_bekleyenYazmalar.begin());
+        _yazmaIsle(y.istemci, y.r, y.aksiyon, y.yol, y.veri);
     }
 }
 

@@ -94,6 +94,12 @@ public:
     void setYanitlariTersSirala(bool acik) { _tersSira = acik; }
     // Requests of these actions are never answered.
     void setCevapsizAksiyonlar(const QSet<QString>& aksiyonlar) { _cevapsiz = aksiyonlar; }
+    // Writes (put, merge) take effect and are acknowledged this long after they
+    // arrive, in arrival order, as over a slow link; other requests are answered
+    // at once. A write whose connection is gone by then still takes effect.
+    // 0: at once.
+    void setYazmaGecikmesiMs(int ms) { _yazmaGecikmesiMs = ms; }
+    int bekleyenYazmaSayisi() const { return int(_bekleyenYazmalar.size()); }
 
     // --- control and observation (tests) ---
     // Drops every client connection without a close handshake.
@@ -143,6 +149,8 @@ private:
     void _ayrildi(int id);
     bool _izinli(const IstemciPtr& c, const QString& yol) const;
     void _degistir(const QString& yol, const Json& veri, bool birlestir);
+    void _yazmaIsle(const IstemciPtr& c, int r, const QString& a, const QString& yol, const Json& d);
+    void _bekleyenYazmalariIsle();
     void _httpIsle(QTcpSocket* s);
     Json _tokenVer(const QString& uid);
     HttpYanit _hata(int kod, const QString& mesaj) const;
@@ -163,6 +171,17 @@ private:
     bool _tersSira = false;
     QSet<QString> _cevapsiz;
     QTimer _tersSiraZamanlayici;
+    struct BekleyenYazma {
+        IstemciPtr istemci;
+        int r = 0;
+        QString aksiyon;
+        QString yol;
+        Json veri;
+        qint64 zamaniMs = 0;  // monotonic
+    };
+    int _yazmaGecikmesiMs = 0;
+    std::vector<BekleyenYazma> _bekleyenYazmalar;
+    QTimer _yazmaZamanlayici;
     int _canliTutma = 0;
     QStringList _alinanlar;
     QStringList _hamCerceveler;

@@ -358,43 +358,64 @@ QCoro::Task<> TahtaDinleyici::_damgaGeldi(QString ad, qint64 damga) {
     }
 }
 
-QCoro::Task<> TahtaDinleyici::_sifirla(QString yol, int zamanAsimiMs) {
-    co_await _veritabaniKok->yaz(yol, 0, zamanAsimiMs);
-}
-
 QCoro::Task<> TahtaDinleyici::_komutGeldi(qint64 komut) {
     if (!_veritabaniKok) co_return;
     QPointer<TahtaDinleyici> self(this);
     const QString konum = QStringLiteral("TahtaDinleyici->_komutGeldi");
+    const QString yol = getTahtaAdres() + QStringLiteral("/c");
+    if (komut != 1 && komut != 2) {
+        // Nothing here needs the reset first: it is not waited for.
+        [](QPointer<TahtaDinleyici> self, FirebaseVeritabani* db, QString yol, QString konum) -> QCoro::Task<> {
+            try {
+                co_await db->yaz(yol, 0);
+            } catch (const std::exception& e) {
+                if (self) self->_hata(QString::fromUtf8(e.what()), konum);
+            }
+        }(self, _veritabaniKok.get(), yol, konum);
+        try {
+            if (komut == 3) co_await SesSeviyesi::inst().sessizYap(true);
+            else if (komut == 4) co_await SesSeviyesi::inst().sessizYap(false);
+        } catch (const std::exception& e) {
+            if (self) _hata(QString::fromUtf8(e.what()), konum);
+        }
+        co_return;
+    }
+    // A renewal while the reset is on its way delivers the same command
+    // again; the machine goes down once. Anything else stays on the server.
+    if (_makineKomutuSuruyor) {
+        LogHelper::inst().ekle(QStringLiteral("Command %1 left: a shutdown or restart is under way").arg(komut), konum);
+        co_return;
+    }
+    _makineKomutuSuruyor = true;
     // The reset must be on the server before the machine goes down, or the
-    // next start receives the same command again.
-    bool sifirlandi = true;
+    // next start receives the same command again. The client keeps the write
+    // across reconnects, so this waits as long as the connection takes.
+    const int no = ++_sifirlanacakKomut;
+    QTimer::singleShot(komutSifirlamaZamanAsimiMs, this, [this, komut, konum, no] {
+        if (_sifirlanacakKomut == no)
+            LogHelper::inst().ekle(QStringLiteral("Command %1 waits for its reset to reach the server").arg(komut), konum);
+    });
     try {
-        co_await _sifirla(getTahtaAdres() + QStringLiteral("/c"), komutSifirlamaZamanAsimiMs);
+        co_await _veritabaniKok->yaz(yol, 0);
+        if (self) ++_sifirlanacakKomut;
     } catch (const std::exception& e) {
-        sifirlandi = false;
-        if (self) _hata(QStringLiteral("Command reset not confirmed: ") + QString::fromUtf8(e.what()), konum);
+        if (self) {
+            ++_sifirlanacakKomut;
+            _makineKomutuSuruyor = false;
+            _hata(QStringLiteral("Command %1 not run: its reset did not reach the server: ").arg(komut) +
+                      QString::fromUtf8(e.what()),
+                  konum);
+        }
+        co_return;
     }
     if (!self) co_return;
     try {
-        switch (komut) {
-            case 1:
-            case 2:
-                if (!sifirlandi) {
-                    LogHelper::inst().ekle(QStringLiteral("Command %1 not run: its reset did not reach the server").arg(komut),
-                                           konum);
-                    co_return;
-                }
-                if (komut == 2) co_await _ortam->cihazYenidenBaslat();
-                else co_await _ortam->cihazKapat();
-                break;
-            case 3: co_await SesSeviyesi::inst().sessizYap(true); break;
-            case 4: co_await SesSeviyesi::inst().sessizYap(false); break;
-            default: break;
-        }
+        if (komut == 2) co_await _ortam->cihazYenidenBaslat();
+        else co_await _ortam->cihazKapat();
     } catch (const std::exception& e) {
         if (self) _hata(QString::fromUtf8(e.what()), konum);
     }
+    if (self) _makineKomutuSuruyor = false;
 }
 
 QCoro::Task<> TahtaDinleyici::_bildirimGeldi() {

@@ -46,7 +46,8 @@ public:
 
     // The names of the eight subscriptions, in subscribing order.
     static const QStringList& abonelikAdlari();
-    // How long a command waits for its reset to reach the server.
+    // A shutdown or restart still waiting this long for its reset is logged;
+    // it goes on waiting.
     static constexpr int komutSifirlamaZamanAsimiMs = 5000;
     // Sign-in attempts when the token names another school.
     static constexpr int girisDenemeSiniri = 3;
@@ -98,7 +99,6 @@ private:
     void _degerGeldi(const QString& ad, const Json& deger);
     QCoro::Task<> _damgaGeldi(QString ad, qint64 damga);
     QCoro::Task<> _baglantiRaporu(bool cevrimici);
-    QCoro::Task<> _sifirla(QString yol, int zamanAsimiMs);
     void _hata(const QString& mesaj, const QString& konum, bool bildir = true);
 
     std::shared_ptr<TahtaDinleyiciOrtam> _ortam;
@@ -107,6 +107,9 @@ private:
     QMetaObject::Connection _baglantiAboneligi;
     std::map<QString, int> _abonelikler;  // name -> client subscription
     bool _dinleniyor = false;
+    // A shutdown or restart is waiting for its reset or running.
+    bool _makineKomutuSuruyor = false;
+    int _sifirlanacakKomut = 0;  // changes when a reset is acknowledged or fails
     int _raporNo = 0;
     int _aboneNo = 0;
     QString _kopuncaYolu;
