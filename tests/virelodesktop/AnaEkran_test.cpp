@@ -21,31 +21,21 @@
 #include "widget/AnaUygulama.h"
 #include "widget/Gorunum.h"
 #include "widget/KabukPenceresi.h"
+#include "support/TahtaPenceresi.h"
 
 namespace {
 
 class AnaEkranTest : public TahtaEkranFixture {
 protected:
-    // The shell's one window of this binary.
-    static void SetUpTestSuite() {
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-        AnaUygulama::qmlTurleriniKaydet();
-        engine = new QQmlEngine;
-        MasaustuQml::kaydet(*engine);
-        w = AnaUygulama::inst().baslat(*engine);
-        w->resize(1280, 800);
-        w->show();
-    }
     void SetUp() override {
         TahtaEkranFixture::SetUp();
+        w = test::tahtaPenceresi(QSize(1280, 800));
         ASSERT_NE(w, nullptr);
         test::tahtaDili("en");
         test::gorunumAyarla(false, false);
     }
     void TearDown() override {
-        Navigasyon::inst().testIcinSifirla();
-        test::olaylariIsle(700);
-        Gorunum::inst().testIcinAyarla(std::nullopt);
+        test::tahtaPenceresiniBosalt();
         TahtaEkranFixture::TearDown();
     }
     // The main screen on top, the stack's transition over, the screen it replaced gone.
@@ -68,8 +58,7 @@ protected:
         EXPECT_TRUE(w->grabWindow().save(klasor + "/" + ad + ".png"));
     }
 
-    static inline QQmlEngine* engine = nullptr;
-    static inline QQuickWindow* w = nullptr;
+    QQuickWindow* w = nullptr;
 };
 
 TEST_F(AnaEkranTest, TheAgeFollowsTheClockAndBothTextsTheLanguage) {

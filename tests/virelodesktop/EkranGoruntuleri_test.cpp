@@ -21,6 +21,7 @@
 #include "widget/ArayuzMetin.h"
 #include "widget/Gorunum.h"
 #include "widget/KabukPenceresi.h"
+#include "support/TahtaPenceresi.h"
 
 namespace {
 
@@ -36,15 +37,14 @@ protected:
         linkEkle(2, "timetable", 0xE878);
         linkEkle(3, "mail", 0xE0BE);
     }
-
+    void TearDown() override {
+        test::tahtaPenceresiniBosalt();
+        TahtaEkranFixture::TearDown();
+    }
 };
 
 TEST_F(EkranGoruntuleriTest, EveryScreenLightDarkLtrRtl) {
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    QQmlEngine engine;
-    AnaUygulama::qmlTurleriniKaydet();
-    MasaustuQml::kaydet(engine);
-    QQuickWindow* w = AnaUygulama::inst().baslat(engine);
+    QQuickWindow* w = test::tahtaPenceresi();
     ASSERT_NE(w, nullptr);
     const QString klasor = QStringLiteral(VIRELO_BINARY_DIR "/ekran-goruntuleri");
     QDir().mkpath(klasor);
@@ -85,10 +85,6 @@ TEST_F(EkranGoruntuleriTest, EveryScreenLightDarkLtrRtl) {
                 EXPECT_TRUE(img.save(klasor + "/" + ad));
                 EXPECT_GT(test::renkSayisi(img), 2);
             }
-    Navigasyon::inst().testIcinSifirla();
-    test::olaylariIsle(700);
-    Gorunum::inst().testIcinAyarla(std::nullopt);
-    delete w;
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // window manager faked.
 
 #include "SahteTahta.h"
+#include "helper/TahtaDinleyici.h"
+#include "support/StandinOrtami.h"
 #include "virelomodel/OkulFixture.h"
 
 class TahtaEkranFixture : public OkulFixture {
@@ -63,3 +65,22 @@ protected:
 
     std::shared_ptr<SahtePencereYonetici> pencere;
 };
+
+// Plugs the board's own listener into the board management and starts it
+// against the stand-in's database; back once it has taken the board node's
+// first state and written its own back (a remote state written before that
+// write landed would be overwritten by it).
+inline void tahtaDinleyicisiniBaslat(test::StandinOrtami& ortam, TahtaDinleyici*& dinleyici) {
+    TahtaYonetimHelper::setTahtaDinleyici(nullptr);
+    TahtaDinleyici::tahtayaBagla();
+    dinleyici = dynamic_cast<TahtaDinleyici*>(TahtaYonetimHelper::tahtaDinleyici());
+    ASSERT_NE(dinleyici, nullptr);
+    test::bekle(TahtaYonetimHelper::init());
+    ASSERT_TRUE(test::bekleKi([&] { return dinleyici->acikAbonelikSayisi() == 8; }));
+    const TahtaEntity& t = OturumHelper::tahtaEntity();
+    const QString durum = QStringLiteral("/%1/a/%2/a").arg(t.d).arg(t.id);
+    ASSERT_TRUE(test::bekleKi([&] {
+        const auto d = ortam.rtdb().deger(durum);
+        return d.is_object() && d.contains("e") && d.value("c", 0) == 1;
+    }));
+}

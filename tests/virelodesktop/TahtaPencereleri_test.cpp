@@ -15,6 +15,7 @@
 #include "TahtaEkranFixture.h"
 #include "io/servis/cihaz/CihazData.h"
 #include "support/QmlYardim.h"
+#include "support/TahtaPenceresi.h"
 #include "view/MasaustuQml.h"
 #include "view/ana/AnaController.h"
 #include "view/bildirim/BildirimController.h"
@@ -29,14 +30,7 @@ namespace {
 
 class TahtaPencereleriTest : public TahtaEkranFixture {
 protected:
-    static void SetUpTestSuite() {
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-        motor = new QQmlEngine;
-        AnaUygulama::qmlTurleriniKaydet();
-        MasaustuQml::kaydet(*motor);
-        kabuk = AnaUygulama::inst().baslat(*motor);
-        kabuk->show();
-    }
+    static void SetUpTestSuite() { kabuk = test::tahtaPenceresi(std::nullopt); }
     void SetUp() override {
         TahtaEkranFixture::SetUp();
         SesOynatici::setFabrika([] { return std::make_unique<KayitSesOynatici>(); });
@@ -44,9 +38,7 @@ protected:
         QDir().mkpath(klasor);
     }
     void TearDown() override {
-        Navigasyon::inst().testIcinSifirla();
-        test::olaylariIsle(500);
-        Gorunum::inst().testIcinAyarla(std::nullopt);
+        test::tahtaPenceresiniBosalt();
         SesOynatici::setFabrika(nullptr);
         OzelEkranOrtam::setInst(nullptr);
         TahtaEkranFixture::TearDown();
@@ -75,7 +67,6 @@ protected:
         EXPECT_TRUE(kabuk->grabWindow().save(klasor + "/" + ad + ".png")) << ad.toStdString();
     }
 
-    static inline QQmlEngine* motor = nullptr;
     static inline QQuickWindow* kabuk = nullptr;
     QString klasor;
 };

@@ -19,10 +19,8 @@
 #include <optional>
 #include <unistd.h>
 
-#include "OkulVerisi.h"
-#include "StandinSunucu.h"
-#include "StandinVeritabani.h"
 #include "ayar/KurulumAyar.h"
+#include "support/StandinOrtami.h"
 #include "support/TestYardim.h"
 
 struct Geometri {
@@ -34,8 +32,9 @@ protected:
     QTemporaryDir dir;
     QString ekran;
     QProcess xvfb, openbox, program;
-    std::unique_ptr<standin::StandinSunucu> sunucu;
-    std::unique_ptr<standin::StandinVeritabani> veritabani;
+    std::unique_ptr<test::StandinOrtami> ortam;
+    standin::StandinSunucu* sunucu = nullptr;
+    standin::StandinVeritabani* veritabani = nullptr;
     int goruntuNo = 0;
     // Written into the program's config over the defaults.
     QMap<QString, QString> ekAyarlar;
@@ -51,9 +50,9 @@ protected:
         ASSERT_TRUE(openbox.waitForStarted());
         QThread::msleep(500);
 
-        sunucu = std::make_unique<standin::StandinSunucu>();
-        standin::okulIslemleriniTanimla(*sunucu);
-        veritabani = std::make_unique<standin::StandinVeritabani>(*sunucu);
+        ortam = std::make_unique<test::StandinOrtami>(true);
+        sunucu = &ortam->sunucu;
+        veritabani = &ortam->veritabani;
         ASSERT_NE(sunucu->dinle(0), 0);
         KurulumAyar::testIcinAyarla(KurulumAyar::testDegerleri());
     }
@@ -132,13 +131,8 @@ protected:
         QFile::setPermissions(exe, QFile::permissions(exe) | QFileDevice::ExeUser);
         {
             QSettings ini(calisma + "/virelo.conf", QSettings::IniFormat);
-            const auto degerler = KurulumAyar::testDegerleri();
+            const auto degerler = ortam->ayarlar(calisma + "/veri/");
             for (auto it = degerler.begin(); it != degerler.end(); ++it) ini.setValue(it.key(), it.value());
-            ini.setValue(QStringLiteral("store/data_folder"), calisma + "/veri/");
-            ini.setValue(QStringLiteral("service/host"), sunucu->host());
-            ini.setValue(QStringLiteral("database/url"), veritabani->veritabaniUrl());
-            ini.setValue(QStringLiteral("database/identity_url"), veritabani->kimlikUrl());
-            ini.setValue(QStringLiteral("database/secure_token_url"), veritabani->guvenliTokenUrl());
             for (auto it = ekAyarlar.begin(); it != ekAyarlar.end(); ++it) ini.setValue(it.key(), it.value());
         }
         program.setProcessEnvironment(_ortam());

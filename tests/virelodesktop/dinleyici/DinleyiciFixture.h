@@ -10,8 +10,6 @@
 #include <memory>
 #include <vector>
 
-#include "StandinSunucu.h"
-#include "StandinVeritabani.h"
 #include "ayar/GenelAyar.h"
 #include "ayar/KurulumAyar.h"
 #include "helper/TahtaDinleyici.h"
@@ -25,6 +23,7 @@
 #include "io/veritabani/GenelKutuServis.h"
 #include "model/OkulKayitlari.h"
 #include "servis/KismiEsitlemeServis.h"
+#include "support/StandinOrtami.h"
 #include "support/TestYardim.h"
 #include "widget/bildirim/BildirimKanal.h"
 
@@ -104,14 +103,7 @@ protected:
         GenelAyar::inst().testIcinSifirla();
         KismiEsitlemeServis::inst().testIcinSifirla();
         TahtaDinleyici::testIcinHataZamaniniSifirla();
-        ASSERT_NE(standin.dinle(0), 0);
-        auto ayar = KurulumAyar::testDegerleri();
-        ayar["store/data_folder"] = dir.path();
-        ayar["service/host"] = standin.host();
-        ayar["database/url"] = veritabani.veritabaniUrl();
-        ayar["database/identity_url"] = veritabani.kimlikUrl();
-        ayar["database/secure_token_url"] = veritabani.guvenliTokenUrl();
-        KurulumAyar::testIcinAyarla(ayar);
+        ASSERT_TRUE(sunucular.baslat(dir.path()));
         test::bekle(GenelAyar::inst().init());
 
         SesHelper::setCalici(std::make_shared<KayitSesCalici>());
@@ -136,10 +128,10 @@ protected:
         InternetHelper::setBaglantiIzleyici(nullptr);
         GenelAyar::inst().testIcinSifirla();
         GenelKutuServis::testIcinSifirla();
-        KurulumAyar::testIcinAyarla(KurulumAyar::testDegerleri());
+        sunucular.bitir();
     }
 
-    RtdbSunucu& rtdb() { return veritabani.rtdb(); }
+    RtdbSunucu& rtdb() { return sunucular.rtdb(); }
     // Paths of the board node and the school node.
     static QString tahta(const QString& cocuk = {}) {
         const QString y = QStringLiteral("/%1/a/%2").arg(okulId).arg(tahtaId);
@@ -194,8 +186,9 @@ protected:
     }
 
     QTemporaryDir dir;
-    standin::StandinSunucu standin;
-    standin::StandinVeritabani veritabani{standin};
+    test::StandinOrtami sunucular;
+    standin::StandinSunucu& standin = sunucular.sunucu;
+    standin::StandinVeritabani& veritabani = sunucular.veritabani;
     std::shared_ptr<KayitKabuk> kabuk;
     std::shared_ptr<KayitSesSeviyesi> ses;
     std::shared_ptr<KayitOrtam> ortam;

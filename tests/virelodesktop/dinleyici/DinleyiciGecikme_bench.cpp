@@ -14,8 +14,7 @@
 #include <algorithm>
 #include <map>
 
-#include "StandinSunucu.h"
-#include "StandinVeritabani.h"
+#include "support/StandinOrtami.h"
 #include "ayar/GenelAyar.h"
 #include "ayar/KurulumAyar.h"
 #include "helper/TahtaDinleyici.h"
@@ -67,16 +66,12 @@ void BM_SdkYazisindanTahtaTepkisine(benchmark::State& state) {
         return;
     }
     QTemporaryDir dir;
-    standin::StandinSunucu standin;
-    standin::StandinVeritabani veritabani(standin);
-    standin.dinle(0);
-    auto ayar = KurulumAyar::testDegerleri();
-    ayar["store/data_folder"] = dir.path();
-    ayar["service/host"] = standin.host();
-    ayar["database/url"] = veritabani.veritabaniUrl();
-    ayar["database/identity_url"] = veritabani.kimlikUrl();
-    ayar["database/secure_token_url"] = veritabani.guvenliTokenUrl();
-    KurulumAyar::testIcinAyarla(ayar);
+    test::StandinOrtami ortam;
+    if (!ortam.baslat(dir.path())) {
+        state.SkipWithError("no port for the stand-in");
+        return;
+    }
+    standin::StandinSunucu& standin = ortam.sunucu;
     test::bekle(GenelAyar::inst().init());
     InternetHelper::setBaglantiIzleyici(std::make_shared<ElleBaglantiIzleyici>(true));
     TahtaDinleyici dinleyici(std::make_shared<GecikmeOrtam>());

@@ -2,12 +2,8 @@
 // database: remote states open and lock the board and are written back,
 // commands reach the shell, notices and countdowns take the screen.
 
-#include "StandinSunucu.h"
-#include "StandinVeritabani.h"
-#include "helper/TahtaDinleyici.h"
 #include "io/SesHelper.h"
 #include "io/SesSeviyesi.h"
-#include "io/servis/RestApiBase.h"
 #include "view/bildirim/BildirimController.h"
 #include "view/bildirim/GeriSayimController.h"
 #include "view/bildirim/OzelEkranOrtam.h"
@@ -21,27 +17,14 @@ class TahtaUcaUcTest : public TahtaEkranFixture {
 protected:
     void SetUp() override {
         TahtaEkranFixture::SetUp();
-        ASSERT_NE(standin.dinle(0), 0);
-        auto a = KurulumAyar::testDegerleri();
-        a["store/data_folder"] = dir.path();
-        a["service/host"] = standin.host();
-        a["database/url"] = veritabani.veritabaniUrl();
-        a["database/identity_url"] = veritabani.kimlikUrl();
-        a["database/secure_token_url"] = veritabani.guvenliTokenUrl();
-        KurulumAyar::testIcinAyarla(a);
-        ApiServis::inst().testIcinSifirla();
+        ASSERT_TRUE(ortam.baslat(dir.path()));
         kabuk = std::make_shared<SahteKabuk>();
         TahtaYonetimHelper::setKabuk(kabuk);
         ses = std::make_shared<KayitSesSeviyesi>();
         SesSeviyesi::setInst(ses);
         SesHelper::setCalici(std::make_shared<KayitSesCalici>());
         SesOynatici::setFabrika([] { return std::make_unique<KayitSesOynatici>(); });
-        TahtaDinleyici::tahtayaBagla();
-        dinleyici = dynamic_cast<TahtaDinleyici*>(TahtaYonetimHelper::tahtaDinleyici());
-        ASSERT_NE(dinleyici, nullptr);
-        test::bekle(TahtaYonetimHelper::init());
-        ASSERT_TRUE(test::bekleKi([&] { return dinleyici->acikAbonelikSayisi() == 8; }));
-        ASSERT_TRUE(test::bekleKi([&] { return rtdb().deger(durum("c")) == Json(1); }));
+        tahtaDinleyicisiniBaslat(ortam, dinleyici);
     }
     void TearDown() override {
         TahtaYonetimHelper::setTahtaDinleyici(nullptr);
@@ -49,10 +32,10 @@ protected:
         SesOynatici::setFabrika(nullptr);
         SesSeviyesi::setInst(nullptr);
         SesHelper::setCalici(nullptr);
-        ApiServis::inst().testIcinSifirla();
+        ortam.bitir();
         TahtaEkranFixture::TearDown();
     }
-    RtdbSunucu& rtdb() { return veritabani.rtdb(); }
+    RtdbSunucu& rtdb() { return ortam.rtdb(); }
     static QString tahta(const QString& c) { return "/7/a/70/" + c; }
     static QString durum(const QString& c) { return "/7/a/70/a/" + c; }
     // A state as the school's panel writes it.
@@ -60,8 +43,7 @@ protected:
         rtdb().yaz(tahta("a"), Json{{"a", a}, {"b", b}, {"c", 0}, {"d", 0}, {"e", e}});
     }
 
-    standin::StandinSunucu standin;
-    standin::StandinVeritabani veritabani{standin};
+    test::StandinOrtami ortam;
     std::shared_ptr<SahteKabuk> kabuk;
     std::shared_ptr<KayitSesSeviyesi> ses;
     TahtaDinleyici* dinleyici = nullptr;

@@ -23,6 +23,7 @@
 #include "widget/ArayuzMetin.h"
 #include "widget/Gorunum.h"
 #include "widget/KabukPenceresi.h"
+#include "support/TahtaPenceresi.h"
 #include "widget/dialog/DialogHost.h"
 
 namespace {
@@ -56,24 +57,23 @@ protected:
             test::bekle(Veritabani::inst().link().ekle(l));
         }
     }
+    void TearDown() override {
+        test::tahtaPenceresiniBosalt();
+        TahtaEkranFixture::TearDown();
+    }
 };
 
 TEST_F(ListeEkranGoruntuleriTest, ListsSearchSheetAndDetailLightAndDark) {
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    QQmlEngine engine;
-    AnaUygulama::qmlTurleriniKaydet();
-    MasaustuQml::kaydet(engine);
+    // Made first: the board's QML registration sets the screen hooks.
+    QQuickWindow* w = test::tahtaPenceresi(QSize(1280, 800));
+    ASSERT_NE(w, nullptr);
     ASSERT_TRUE(bool(EkranAcici::mesajDetay)) << "the carousel's hook opens the detail screen";
     std::vector<std::pair<QString, QString>> acilan;
     const auto eskiWebView = EkranAcici::webView;
     EkranAcici::webView = [&](QString adres, QString baslik) { acilan.push_back({adres, baslik}); };
     test::tahtaDili("en");
-    QQuickWindow* w = AnaUygulama::inst().baslat(engine);
-    ASSERT_NE(w, nullptr);
     const QString klasor = QStringLiteral(VIRELO_BINARY_DIR "/ekran-goruntuleri");
     QDir().mkpath(klasor);
-    w->resize(1280, 800);
-    w->show();
 
     auto kaydet = [&](const QString& ad) {
         // The pointer off the buttons, so no tooltip shows.
@@ -148,10 +148,6 @@ TEST_F(ListeEkranGoruntuleriTest, ListsSearchSheetAndDetailLightAndDark) {
         kaydet("liste-linkler-arama-" + tema);
     }
     EkranAcici::webView = eskiWebView;
-    Navigasyon::inst().testIcinSifirla();
-    test::olaylariIsle(700);
-    Gorunum::inst().testIcinAyarla(std::nullopt);
-    delete w;
 }
 
 }  // namespace

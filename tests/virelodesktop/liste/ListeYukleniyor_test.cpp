@@ -22,6 +22,7 @@
 #include "widget/AnaUygulama.h"
 #include "widget/Gorunum.h"
 #include "widget/KabukPenceresi.h"
+#include "support/TahtaPenceresi.h"
 
 namespace {
 
@@ -37,27 +38,17 @@ public:
 
 class ListeYukleniyorTest : public UsbFixture {
 protected:
-    static void SetUpTestSuite() {
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-        AnaUygulama::qmlTurleriniKaydet();
-        motor = new QQmlEngine;
-        MasaustuQml::kaydet(*motor);
-        w = AnaUygulama::inst().baslat(*motor);
-    }
     void SetUp() override {
         UsbFixture::SetUp();
         for (int i = 0; i < 30; ++i) mesajEkle(1000 + i, simdi - 60 * i, 41, QString("Message %1").arg(i));
         for (int i = 0; i < 12; ++i) linkEkle(500 + i, QString("link-%1").arg(i), 0xE80B);
         test::gorunumAyarla(false, false);
-        w->resize(1280, 800);
-        w->show();
+        w = test::tahtaPenceresi(QSize(1280, 800));
         klasor = QStringLiteral(VIRELO_BINARY_DIR "/ekran-goruntuleri");
         QDir().mkpath(klasor);
     }
     void TearDown() override {
-        Navigasyon::inst().testIcinSifirla();
-        test::olaylariIsle(300);
-        Gorunum::inst().testIcinAyarla(std::nullopt);
+        test::tahtaPenceresiniBosalt();
         UsbFixture::TearDown();
     }
 
@@ -77,8 +68,7 @@ protected:
         return l;
     }
 
-    static inline QQmlEngine* motor = nullptr;
-    static inline QQuickWindow* w = nullptr;
+    QQuickWindow* w = nullptr;
     QString klasor;
 };
 

@@ -13,6 +13,7 @@
 
 #include "Dil.h"
 #include "support/QmlYardim.h"
+#include "support/TahtaPenceresi.h"
 #include "core/sabitler/Sabitler.h"
 #include "view/MasaustuQml.h"
 #include "view/ana/AnaController.h"
@@ -31,21 +32,12 @@ class SifreEkranTest : public TahtaEkranFixture {
 protected:
     void SetUp() override {
         TahtaEkranFixture::SetUp();
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-        AnaUygulama::qmlTurleriniKaydet();
-        MasaustuQml::kaydet(engine);
-        w = AnaUygulama::inst().baslat(engine);
+        w = test::tahtaPenceresi(QSize(1280, 800));
         ASSERT_NE(w, nullptr);
-        w->resize(1280, 800);
-        w->show();
         QDir().mkpath(klasor);
     }
     void TearDown() override {
-        BildirimKatmani::inst().hepsiniKapat();
-        Navigasyon::inst().testIcinSifirla();
-        test::olaylariIsle(700);
-        Gorunum::inst().testIcinAyarla(std::nullopt);
-        delete w;
+        test::tahtaPenceresiniBosalt();
         TahtaEkranFixture::TearDown();
     }
 
@@ -85,7 +77,6 @@ protected:
     }
 
     test::QmlUyarilari uyarilar;
-    QQmlEngine engine;
     QQuickWindow* w = nullptr;
     const QString klasor = QStringLiteral(VIRELO_BINARY_DIR "/ekran-goruntuleri");
 };

@@ -3,14 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "StandinSunucu.h"
-#include "StandinVeritabani.h"
 #include "core/sabitler/Sabitler.h"
 #include "extension/StringExtension.h"
 #include "support/SaatDilimi.h"
 #include "helper/TahtaDinleyici.h"
 #include "io/LogHelper.h"
-#include "io/servis/RestApiBase.h"
 #include "io/sifre/SifreData.h"
 #include "tools/sifreyapici/SifreYapici.h"
 #include "view/ana/AnaController.h"
@@ -228,31 +225,18 @@ class SifreIleAcUcaUcTest : public SifreIleAcTest {
 protected:
     void SetUp() override {
         SifreIleAcTest::SetUp();
-        TahtaYonetimHelper::setTahtaDinleyici(nullptr);
-        ASSERT_NE(standin.dinle(0), 0);
-        auto a = KurulumAyar::testDegerleri();
-        a["store/data_folder"] = dir.path();
-        a["service/host"] = standin.host();
-        a["database/url"] = veritabani.veritabaniUrl();
-        a["database/identity_url"] = veritabani.kimlikUrl();
-        a["database/secure_token_url"] = veritabani.guvenliTokenUrl();
-        KurulumAyar::testIcinAyarla(a);
-        ApiServis::inst().testIcinSifirla();
+        ASSERT_TRUE(ortam.baslat(dir.path()));
         TahtaYonetimHelper::setKabuk(std::make_shared<SahteKabuk>());
-        TahtaDinleyici::tahtayaBagla();
-        gercek = dynamic_cast<TahtaDinleyici*>(TahtaYonetimHelper::tahtaDinleyici());
-        ASSERT_NE(gercek, nullptr);
-        test::bekle(TahtaYonetimHelper::init());
-        ASSERT_TRUE(test::bekleKi([&] { return gercek->acikAbonelikSayisi() == 8; }));
+        tahtaDinleyicisiniBaslat(ortam, gercek);
     }
     void TearDown() override {
         TahtaYonetimHelper::setTahtaDinleyici(nullptr);
         test::olaylariIsle(20);
-        ApiServis::inst().testIcinSifirla();
+        ortam.bitir();
         SifreIleAcTest::TearDown();
     }
-    standin::StandinSunucu standin;
-    standin::StandinVeritabani veritabani{standin};
+    test::StandinOrtami ortam;
+    standin::StandinVeritabani& veritabani = ortam.veritabani;
     TahtaDinleyici* gercek = nullptr;
 };
 

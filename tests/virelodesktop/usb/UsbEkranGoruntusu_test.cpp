@@ -17,17 +17,20 @@
 #include "widget/ArayuzMetin.h"
 #include "widget/Gorunum.h"
 #include "widget/KabukPenceresi.h"
+#include "support/TahtaPenceresi.h"
 
 namespace {
 
-class UsbEkranGoruntusuTest : public UsbFixture {};
+class UsbEkranGoruntusuTest : public UsbFixture {
+protected:
+    void TearDown() override {
+        test::tahtaPenceresiniBosalt();
+        UsbFixture::TearDown();
+    }
+};
 
 TEST_F(UsbEkranGoruntusuTest, UsbScreensLightDarkLtrRtl) {
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    QQmlEngine engine;
-    AnaUygulama::qmlTurleriniKaydet();
-    MasaustuQml::kaydet(engine);
-    QQuickWindow* w = AnaUygulama::inst().baslat(engine);
+    QQuickWindow* w = test::tahtaPenceresi();
     ASSERT_NE(w, nullptr);
     const QString klasor = QStringLiteral(VIRELO_BINARY_DIR "/ekran-goruntuleri");
     QDir().mkpath(klasor);
@@ -73,10 +76,6 @@ TEST_F(UsbEkranGoruntusuTest, UsbScreensLightDarkLtrRtl) {
                 EXPECT_GT(test::renkSayisi(img), 2);
                 test::dialoglariKapat();
             }
-    Navigasyon::inst().testIcinSifirla();
-    test::olaylariIsle(700);
-    Gorunum::inst().testIcinAyarla(std::nullopt);
-    delete w;
 }
 
 }  // namespace

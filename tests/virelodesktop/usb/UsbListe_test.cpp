@@ -4,12 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "StandinSunucu.h"
 #include "UsbFixture.h"
 #include "core/sabitler/Sabitler.h"
 #include "io/Sifreleme.h"
-#include "io/servis/RestApiBase.h"
-#include "io/servis/cihaz/CihazData.h"
 #include "io/servis/kullanici/KullaniciData.h"
 #include "io/servis/kullanici/KullaniciServis.h"
 #include "view/usb/KullaniciUsbGirisController.h"
@@ -24,16 +21,7 @@ class UsbListeTest : public UsbFixture {
 protected:
     void SetUp() override {
         UsbFixture::SetUp();
-        ASSERT_NE(sunucu.dinle(0), 0);
-        auto a = KurulumAyar::testDegerleri();
-        a["store/data_folder"] = dir.path();
-        a["service/host"] = sunucu.host();
-        KurulumAyar::testIcinAyarla(a);
-        ApiServis::inst().testIcinSifirla();
-        KorvistaServis::inst().testIcinSifirla();
-        RestApiBase::testIcinMesajiSifirla();
-        CihazData::inst().testIcinSifirla();
-        KullaniciServis::inst().testIcinSifirla();
+        ASSERT_TRUE(ortam.baslat(dir.path()));
         Dil& dil = Dil::inst();
         dil.flashBellek = "Stick";
         dil.flashBellekler = "Sticks";
@@ -56,11 +44,7 @@ protected:
         UsbKlasorSecici::setSecici(nullptr);
         test::dialoglariKapat();
         Navigasyon::inst().testIcinSifirla();
-        sunucu.sifirla();
-        test::olaylariIsle(20);
-        ApiServis::inst().testIcinSifirla();
-        KorvistaServis::inst().testIcinSifirla();
-        KullaniciServis::inst().testIcinSifirla();
+        ortam.bitir();
         UsbFixture::TearDown();
     }
 
@@ -154,7 +138,8 @@ protected:
         return {s, g};
     }
 
-    standin::StandinSunucu sunucu;
+    test::StandinOrtami ortam;
+    standin::StandinSunucu& sunucu = ortam.sunucu;
     qsizetype longSayisi = 0;
     QString bilgi;
     QStringList dialoglar;
