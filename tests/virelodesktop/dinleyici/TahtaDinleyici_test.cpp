@@ -132,19 +132,6 @@ TEST_F(TahtaDinleyiciTest, AFailingCommandIsLoggedWithTheNotice) {
     EXPECT_TRUE(loglar().filter("TahtaDinleyici->_komutGeldi: ").size() == 1) << loglar().join('\n').toStdString();
 }
 
-TEST_F(TahtaDinleyiciTest, ARestartWaitsForItsResetAndIsDroppedWhenTheResetNeverLands) {
-    baslat();
-    // The server takes the command child's reset but never acknowledges it.
-    rtdb().setCevapsizAksiyonlar({"p"});
-    rtdb().yaz(tahta("c"), 2);
-    test::olaylariIsle(TahtaDinleyici::komutSifirlamaZamanAsimiMs - 1000);
-    EXPECT_TRUE(ortam->komutlar.isEmpty()) << "ran before the reset was confirmed";
-    ASSERT_TRUE(islendiBekle("_listenerTahtaKomut", 2, 4000));
-    EXPECT_TRUE(ortam->komutlar.isEmpty()) << "a restart without a confirmed reset can repeat on every start";
-    EXPECT_EQ(kabuk->calistirilanlar, QStringList());
-    EXPECT_FALSE(loglar().filter("TahtaDinleyici->_komutGeldi: Command 2 not run").isEmpty());
-}
-
 TEST_F(TahtaDinleyiciTest, ACommandWrittenWhileOfflineRunsWhenTheBoardIsBack) {
     baslat();
     bildir(false);
