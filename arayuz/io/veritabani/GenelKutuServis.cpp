@@ -1,6 +1,9 @@
 #include "io/veritabani/GenelKutuServis.h"
 
+#include <QDebug>
+
 #include "ayar/KurulumAyar.h"
+#include "io/servis/esitleme/EsitlemeServis.h"
 #include "io/veritabani/KutuDeposu.h"
 
 namespace {
@@ -35,16 +38,22 @@ QCoro::Task<> GenelKutuServis::init() {
                    RaporFont::adapter(), MesajDosya::adapter(), OgreticiResim::adapter()})
         if (!depo.adapterVarMi(a->tipId())) depo.adapterKaydet(a);
 
-    s.ay = Kutu<Ayar>(co_await depo.kutuAc("ay"));
-    s.lg = Kutu<Log>(co_await depo.kutuAc("lg"));
-    s.sl = Kutu<Silinen>(co_await depo.kutuAc("sl"));
-    s.ch = Kutu<Cihaz>(co_await depo.kutuAc("ch"));
-    co_await depo.kutuAc("chw");
-    s.kl = Kutu<Kullanici>(co_await depo.kutuAc("kl"));
-    s.dl = Kutu<DilAyar>(co_await depo.kutuAc("dl"));
-    co_await depo.kutuAc("gs");
-    s.ms = Kutu<Mesaj>(co_await depo.kutuAc("ms"));
-    co_await depo.kutuAc("rf");
+    s.ay = Kutu<Ayar>(co_await depo.kutuAc("ay", Ayar::TIP));
+    s.lg = Kutu<Log>(co_await depo.kutuAc("lg", Log::TIP));
+    s.sl = Kutu<Silinen>(co_await depo.kutuAc("sl", Silinen::TIP));
+    try {
+        // A journal written before it was bounded shrinks at once.
+        co_await EsitlemeServis::inst().silinenleriSinirla();
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "GenelKutuServis->init: the deletion journal was not trimmed:" << e.what();
+    }
+    s.ch = Kutu<Cihaz>(co_await depo.kutuAc("ch", Cihaz::TIP));
+    co_await depo.kutuAc("chw", CihazWeb::TIP);
+    s.kl = Kutu<Kullanici>(co_await depo.kutuAc("kl", Kullanici::TIP));
+    s.dl = Kutu<DilAyar>(co_await depo.kutuAc("dl", DilAyar::TIP));
+    co_await depo.kutuAc("gs", Gosterim::TIP);
+    s.ms = Kutu<Mesaj>(co_await depo.kutuAc("ms", Mesaj::TIP));
+    co_await depo.kutuAc("rf", RaporFont::TIP);
     s.md = Kutu<MesajDosya>(co_await depo.tembelKutuAc("md"));
     s.ogr = Kutu<OgreticiResim>(co_await depo.tembelKutuAc("ogr"));
 }

@@ -28,7 +28,7 @@ const KayitAdapterTemel* KutuDeposu::adapter(int tipId) const {
     return it == _adapterler.end() ? nullptr : it->second.get();
 }
 
-KutuHam* KutuDeposu::_ac(QString ad, bool tembel) {
+KutuHam* KutuDeposu::_ac(QString ad, bool tembel, int tipId) {
     ad = ad.toLower();
     if (_klasor.isEmpty()) throw KutuHatasi(QStringLiteral("the store has no folder"));
     auto it = _kutular.find(ad);
@@ -38,14 +38,15 @@ KutuHam* KutuDeposu::_ac(QString ad, bool tembel) {
         return it->second.get();
     }
     std::unique_ptr<KutuHam> kutu(new KutuHam(*this, ad, _klasor, tembel));
+    kutu->_tipId = tipId;
     kutu->_ac();
     KutuHam* p = kutu.get();
     _kutular[ad] = std::move(kutu);
     return p;
 }
 
-QCoro::Task<KutuHam*> KutuDeposu::kutuAc(QString ad) { co_return _ac(std::move(ad), false); }
-QCoro::Task<KutuHam*> KutuDeposu::tembelKutuAc(QString ad) { co_return _ac(std::move(ad), true); }
+QCoro::Task<KutuHam*> KutuDeposu::kutuAc(QString ad, int tipId) { co_return _ac(std::move(ad), false, tipId); }
+QCoro::Task<KutuHam*> KutuDeposu::tembelKutuAc(QString ad) { co_return _ac(std::move(ad), true, -1); }
 
 KutuHam* KutuDeposu::acikKutu(const QString& ad) const {
     auto it = _kutular.find(ad.toLower());

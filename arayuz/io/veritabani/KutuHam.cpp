@@ -3,6 +3,8 @@
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <set>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -187,7 +189,10 @@ void KutuHam::_cerceveleriOku() {
             if (!_tembel) {
                 g.deger = kutukod::degerOku(r, _depo);
                 if (!r.bitti()) throw KutuHatasi(QStringLiteral("trailing bytes after a value in box %1").arg(_ad));
-                if (auto* k = std::get_if<std::shared_ptr<KutuKaydi>>(&g.deger)) {
+                auto* k = std::get_if<std::shared_ptr<KutuKaydi>>(&g.deger);
+                if (_tipId >= 0 && !(k && (*k)->tipId() == _tipId))
+                    throw KutuHatasi(QStringLiteral("box %1 holds a value that is not a record of type %2").arg(_ad).arg(_tipId));
+                if (k) {
                     (*k)->_kutu = this;
                     (*k)->_anahtar = anahtar;
                 }
@@ -236,6 +241,14 @@ std::vector<std::pair<KutuAnahtar, KutuDeger>> KutuHam::girisler() const {
     std::vector<std::pair<KutuAnahtar, KutuDeger>> v;
     v.reserve(_girisler.size());
     for (const auto& [k, g] : _girisler) v.emplace_back(k, g.deger);
+    return v;
+}
+
+std::vector<KutuAnahtar> KutuHam::anahtarlar() const {
+    _acikMi();
+    std::vector<KutuAnahtar> v;
+    v.reserve(_girisler.size());
+    for (const auto& [k, g] : _girisler) v.push_back(k);
     return v;
 }
 
@@ -300,6 +313,18 @@ QCoro::Task<> KutuHam::putHepsi(std::vector<std::pair<KutuAnahtar, KutuDeger>> g
 QCoro::Task<> KutuHam::sil(KutuAnahtar k) {
     _acikMi();
     if (_girisler.count(k)) _yaz({Yazim{std::move(k), std::nullopt}});
+    co_return;
+}
+
+QCoro::Task<> KutuHam::silHepsi(std::vector<KutuAnahtar> anahtarlar) {
+    _acikMi();
+    std::vector<Yazim> y;
+    std::set<KutuAnahtar> goruldu;
+    for (auto& k : anahtarlar) {
+        if (!_girisler.count(k) || !goruldu.insert(k).second) continue;
+        y.push_back(Yazim{std::move(k), std::nullopt});
+    }
+    _yaz(std::move(y));
     co_return;
 }
 

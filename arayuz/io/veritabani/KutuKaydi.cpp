@@ -1,6 +1,7 @@
 #include "io/veritabani/KutuKaydi.h"
 
 #include "io/veritabani/KutuHam.h"
+#include "io/veritabani/KutuKodlama.h"
 
 KutuAnahtar::KutuAnahtar(int sayi) : KutuAnahtar(qint64(sayi)) {}
 
@@ -41,7 +42,7 @@ qint64 AlanOkuyucu::tamsayi(int no) const {
     const KutuDeger* d = ham(no);
     if (d) {
         if (auto* i = std::get_if<qint64>(d)) return *i;
-        if (auto* r = std::get_if<double>(d)) return qint64(*r);
+        if (auto* r = std::get_if<double>(d)) return kutukod::tamsayiyaCevir(*r);
     }
     eksik(no, "an integer");
 }
