@@ -409,6 +409,26 @@ TEST_F(BozukKutu, AnyBytesEndInTruncationOrAClearOpeningError) {
     }
 }
 
+// Each hostile value and key, with a sound checksum, in each box.
+TEST_F(BozukKutu, EveryHostileFrameEndsInAnAllowedOutcome) {
+    std::mt19937 rng(kTohum + 2);
+    for (const auto& t : turler()) {
+        const QByteArray tohum = tohumDosya(t);
+        const auto tc = cerceveler(tohum);
+        const auto degerler = saldirganDegerler(t.tip, rng);
+        const auto anahtarlar = saldirganAnahtarlar(rng);
+        for (size_t i = 0; i < degerler.size() + anahtarlar.size() && !HasFailure(); ++i) {
+            const QByteArray c = i < degerler.size()
+                                     ? cerceve(intAnahtar(quint32(rng() % 40)), degerler[i])
+                                     : cerceve(anahtarlar[i - degerler.size()], i % 2 ? QByteArray() : tamsayi(1));
+            QByteArray d = tohum;
+            d.insert(tc[rng() % tc.size()].first, c);
+            SCOPED_TRACE(QStringLiteral("box %1, hostile frame %2").arg(t.ad).arg(i).toStdString());
+            dene(t, d);
+        }
+    }
+}
+
 // Sound frames in any order and with repeats, deletions among them, always open whole.
 TEST_F(BozukKutu, SoundFramesInAnyOrderOpenWithoutLoss) {
     std::mt19937 rng(kTohum + 1);
