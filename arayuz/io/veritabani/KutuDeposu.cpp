@@ -20,12 +20,12 @@ void KutuDeposu::adapterKaydet(std::shared_ptr<KayitAdapterTemel> adapter) {
     const int tip = adapter->tipId();
     if (tip < 0 || tip > 223) throw KutuHatasi(QStringLiteral("record type id %1 is outside 0 to 223").arg(tip));
     if (_adapterler.count(tip)) throw KutuHatasi(QStringLiteral("record type id %1 is already registered").arg(tip));
+    _adapterDizisi[size_t(tip)] = adapter.get();
     _adapterler[tip] = std::move(adapter);
 }
 
 const KayitAdapterTemel* KutuDeposu::adapter(int tipId) const {
-    auto it = _adapterler.find(tipId);
-    return it == _adapterler.end() ? nullptr : it->second.get();
+    return tipId >= 0 && tipId < int(_adapterDizisi.size()) ? _adapterDizisi[size_t(tipId)] : nullptr;
 }
 
 KutuHam* KutuDeposu::_ac(QString ad, bool tembel, int tipId) {
@@ -70,6 +70,7 @@ void KutuDeposu::testIcinSifirla() {
         k->_kapatSenkron();
     }
     _adapterler.clear();
+    _adapterDizisi.fill(nullptr);
 }
 
 QByteArray KutuDeposu::anahtarKodla(const KutuAnahtar& k) {

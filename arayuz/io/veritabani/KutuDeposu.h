@@ -3,6 +3,7 @@
 // open boxes (one object per box name per process).
 
 #include <QString>
+#include <array>
 #include <map>
 #include <memory>
 #include <qcoro/qcorotask.h>
@@ -44,5 +45,7 @@ private:
 
     QString _klasor;
     std::map<int, std::shared_ptr<KayitAdapterTemel>> _adapterler;
+    // The same, indexed by type id: every record read looks its adapter up.
+    std::array<const KayitAdapterTemel*, 224> _adapterDizisi{};
     std::map<QString, std::unique_ptr<KutuHam>> _kutular;
 };

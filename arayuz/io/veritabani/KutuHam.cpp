@@ -197,13 +197,15 @@ void KutuHam::_cerceveleriOku() {
                     (*k)->_anahtar = anahtar;
                 }
             }
-            auto it = _girisler.find(anahtar);
-            if (it != _girisler.end()) {
+            // Files mostly hold keys in rising order: then the new entry goes at the end unsearched.
+            auto it = (_girisler.empty() || _girisler.rbegin()->first < anahtar) ? _girisler.end()
+                                                                                : _girisler.lower_bound(anahtar);
+            if (it != _girisler.end() && it->first == anahtar) {
                 _baglantiyiKopar(it->second.deger);
                 it->second = std::move(g);
                 ++_eskimis;
             } else {
-                _girisler.emplace(anahtar, std::move(g));
+                _girisler.emplace_hint(it, anahtar, std::move(g));
             }
             if (anahtar.isSayi() && qint64(anahtar.sayi()) > _otomatikAnahtar) _otomatikAnahtar = anahtar.sayi();
         }

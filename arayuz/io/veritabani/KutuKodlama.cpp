@@ -130,6 +130,7 @@ static KutuDeger degerOku(Okuyucu& r, const KutuDeposu& depo, int derinlik) {
         if (derinlik >= kEnDerin) throw KutuHatasi(QStringLiteral("records nested more than %1 deep").arg(kEnDerin));
         AlanOkuyucu alanlar;
         const quint8 sayi = r.u8();
+        alanlar.alanlar.reserve(sayi);
         for (int i = 0; i < sayi; ++i) {
             const int no = r.u8();
             alanlar.alanlar[no] = degerOku(r, depo, derinlik + 1);
