@@ -483,21 +483,33 @@ void KutuHam::_sikistir() {
     qint64 hedef = 0;
     try {
         QByteArray tampon(kParca, Qt::Uninitialized);
-        for (auto& [k, g] : sirali) {
-            if (g->konum + g->uzunluk > boy)
-                throw KutuHatasi(QStringLiteral("a frame of box %1 runs past the end of the file").arg(_ad));
-            yeniKonumlar.push_back(hedef);
-            qint64 kalan = g->uzunluk;
-            qint64 kaynak = g->konum;
-            while (kalan > 0) {
-                const qint64 n = std::min(kalan, kParca);
+        // Frames that lie side by side are copied together, a buffer at a time.
+        qint64 dizi = 0, diziBoyu = 0;
+        auto kopyala = [&] {
+            qint64 kaynak = dizi;
+            while (diziBoyu > 0) {
+                const qint64 n = std::min(diziBoyu, kParca);
                 if (tamOku(_fd, tampon.data(), n, kaynak) != n) throw KutuHatasi(QStringLiteral("short read during compaction"));
                 tamYaz(cfd, tampon.constData(), n, hedef);
                 kaynak += n;
                 hedef += n;
-                kalan -= n;
+                diziBoyu -= n;
+            }
+        };
+        for (auto& [k, g] : sirali) {
+            if (g->konum + g->uzunluk > boy)
+                throw KutuHatasi(QStringLiteral("a frame of box %1 runs past the end of the file").arg(_ad));
+            if (diziBoyu > 0 && dizi + diziBoyu == g->konum && diziBoyu + g->uzunluk <= kParca) {
+                yeniKonumlar.push_back(hedef + diziBoyu);
+                diziBoyu += g->uzunluk;
+            } else {
+                kopyala();
+                dizi = g->konum;
+                diziBoyu = g->uzunluk;
+                yeniKonumlar.push_back(hedef);
             }
         }
+        kopyala();
         // The compaction file must be whole on disk before it takes the box file's place.
         if (::fsync(cfd) != 0) throw KutuHatasi(sistemHatasi(QStringLiteral("fsync of the compaction file failed")));
     } catch (...) {
