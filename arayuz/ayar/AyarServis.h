@@ -5,6 +5,8 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 #include "ayar/Ayar.h"
 
@@ -16,7 +18,8 @@ public:
     std::shared_ptr<Ayar> getAyar(int anahtar, int grup = -1) const;
     // The record's integer value, or the default; a value that is not an integer throws.
     qint64 getAyarInt(int anahtar, int grup, qint64 varsayilan) const;
-    // Stores the value now (the file write completes later, unobserved).
+    // Stores the value now (the file write completes later, unobserved). A value
+    // whose file write fails still holds for the rest of the run.
     void setDeger(int anahtar, qint64 deger, int grup = -1);
 
     // Group -1, the program's own settings.
@@ -47,6 +50,14 @@ public:
 
     bool isTamEkranAktif() const { return tamEkran() == 0; }
     bool isModernTema() const { return temaGorunum() == 1; }
+
+private:
+    using Liste = std::vector<std::shared_ptr<Ayar>>;
+    static QCoro::Task<> _ekle(std::shared_ptr<Ayar> ayar, std::shared_ptr<Liste> yazilamayanlar);
+
+    // New records the store refused to add (the store undoes a failed add):
+    // read after the box, and added again at their next write.
+    std::shared_ptr<Liste> _yazilamayanlar = std::make_shared<Liste>();
 };
 
 // Per-list settings: the same keys 1 to 3 in the group of each subclass.

@@ -12,6 +12,7 @@
 
 #include "ayar/KurulumAyar.h"
 #include "io/LogHelper.h"
+#include "io/servis/esitleme/EsitlemeServis.h"
 #include "io/veritabani/KutuDeposu.h"
 
 namespace {
@@ -59,25 +60,9 @@ void klasoruEsitle(const QString& klasor) {
     }
 }
 
-// A typed box holds records of its own type only; anything else cannot be read
-// by its table (every read would fail), so the file counts as damaged.
-std::optional<QString> yabanciDeger(const KutuHam& kutu, int tipId) {
-    if (tipId < 0 || kutu.isTembel()) return std::nullopt;
-    for (const auto& [anahtar, deger] : kutu.girisler()) {
-        const auto* r = std::get_if<std::shared_ptr<KutuKaydi>>(&deger);
-        if (!r || !*r || (*r)->tipId() != tipId) {
-            const QString k = anahtar.isSayi() ? QString::number(anahtar.sayi()) : anahtar.metin();
-            return QStringLiteral("box %1 holds a value under key %2 that is not a record of type %3")
-                .arg(kutu.ad(), k)
-                .arg(tipId);
-        }
-    }
-    return std::nullopt;
-}
-
 QCoro::Task<KutuHam*> ac(KutuDeposu& depo, const GenelKutuServis::KutuIstegi& i) {
     if (i.tembel) co_return co_await depo.tembelKutuAc(i.ad);
-    co_return co_await depo.kutuAc(i.ad);
+    co_return co_await depo.kutuAc(i.ad, i.tipId);
 }
 }  // namespace
 
@@ -100,9 +85,6 @@ QCoro::Task<std::vector<KutuHam*>> GenelKutuServis::kutulariAc(std::vector<KutuI
         std::optional<QString> bozuk;
         try {
             kutu = co_await ac(depo, i);
-            if (!acikti) bozuk = yabanciDeger(*kutu, i.tipId);
-            // Closed before its file is moved aside.
-            if (bozuk) co_await kutu->kapat();
         } catch (const KutuBozukHatasi& e) {
             bozuk = QString::fromUtf8(e.what());
         } catch (...) {
@@ -175,6 +157,12 @@ QCoro::Task<> GenelKutuServis::init() {
         throw;
     }
     bekleyenleriKaydet();
+    try {
+        // A journal written before it was bounded shrinks at once.
+        co_await EsitlemeServis::inst().silinenleriSinirla();
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "GenelKutuServis->init: the deletion journal was not trimmed:" << e.what();
+    }
 }
 
 Kutu<Ayar>& GenelKutuServis::ay() { return k().ay; }

@@ -39,9 +39,15 @@ public:
     QString toString() const { return isSayi() ? QString::number(sayi()) : metin(); }
 
     bool operator==(const KutuAnahtar& o) const { return _d == o._d; }
-    bool operator<(const KutuAnahtar& o) const;
+    bool operator<(const KutuAnahtar& o) const {
+        const quint32* a = std::get_if<quint32>(&_d);
+        const quint32* b = std::get_if<quint32>(&o._d);
+        if (a && b) return *a < *b;
+        return _metinliKucuk(o);
+    }
 
 private:
+    bool _metinliKucuk(const KutuAnahtar& o) const;
     std::variant<quint32, QString> _d;
 };
 

@@ -20,15 +20,15 @@ void KutuDeposu::adapterKaydet(std::shared_ptr<KayitAdapterTemel> adapter) {
     const int tip = adapter->tipId();
     if (tip < 0 || tip > 223) throw KutuHatasi(QStringLiteral("record type id %1 is outside 0 to 223").arg(tip));
     if (_adapterler.count(tip)) throw KutuHatasi(QStringLiteral("record type id %1 is already registered").arg(tip));
+    _adapterDizisi[size_t(tip)] = adapter.get();
     _adapterler[tip] = std::move(adapter);
 }
 
 const KayitAdapterTemel* KutuDeposu::adapter(int tipId) const {
-    auto it = _adapterler.find(tipId);
-    return it == _adapterler.end() ? nullptr : it->second.get();
+    return tipId >= 0 && tipId < int(_adapterDizisi.size()) ? _adapterDizisi[size_t(tipId)] : nullptr;
 }
 
-KutuHam* KutuDeposu::_ac(QString ad, bool tembel) {
+KutuHam* KutuDeposu::_ac(QString ad, bool tembel, int tipId) {
     ad = ad.toLower();
     if (_klasor.isEmpty()) throw KutuHatasi(QStringLiteral("the store has no folder"));
     auto it = _kutular.find(ad);
@@ -38,14 +38,15 @@ KutuHam* KutuDeposu::_ac(QString ad, bool tembel) {
         return it->second.get();
     }
     std::unique_ptr<KutuHam> kutu(new KutuHam(*this, ad, _klasor, tembel));
+    kutu->_tipId = tipId;
     kutu->_ac();
     KutuHam* p = kutu.get();
     _kutular[ad] = std::move(kutu);
     return p;
 }
 
-QCoro::Task<KutuHam*> KutuDeposu::kutuAc(QString ad) { co_return _ac(std::move(ad), false); }
-QCoro::Task<KutuHam*> KutuDeposu::tembelKutuAc(QString ad) { co_return _ac(std::move(ad), true); }
+QCoro::Task<KutuHam*> KutuDeposu::kutuAc(QString ad, int tipId) { co_return _ac(std::move(ad), false, tipId); }
+QCoro::Task<KutuHam*> KutuDeposu::tembelKutuAc(QString ad) { co_return _ac(std::move(ad), true, -1); }
 
 KutuHam* KutuDeposu::acikKutu(const QString& ad) const {
     auto it = _kutular.find(ad.toLower());
@@ -69,6 +70,7 @@ void KutuDeposu::testIcinSifirla() {
         k->_kapatSenkron();
     }
     _adapterler.clear();
+    _adapterDizisi.fill(nullptr);
 }
 
 QByteArray KutuDeposu::anahtarKodla(const KutuAnahtar& k) {

@@ -3,6 +3,7 @@
 // open boxes (one object per box name per process).
 
 #include <QString>
+#include <array>
 #include <map>
 #include <memory>
 #include <qcoro/qcorotask.h>
@@ -22,8 +23,9 @@ public:
     bool adapterVarMi(int tipId) const { return _adapterler.count(tipId) > 0; }
     const KayitAdapterTemel* adapter(int tipId) const;
 
-    // Opening an open box again returns the same box.
-    QCoro::Task<KutuHam*> kutuAc(QString ad);
+    // Opening an open box again returns the same box. With a record type id, an
+    // ordinary box holding any other value fails to open.
+    QCoro::Task<KutuHam*> kutuAc(QString ad, int tipId = -1);
     QCoro::Task<KutuHam*> tembelKutuAc(QString ad);
     KutuHam* acikKutu(const QString& ad) const;
 
@@ -37,11 +39,13 @@ public:
 private:
     friend class KutuHam;
     KutuDeposu() = default;
-    KutuHam* _ac(QString ad, bool tembel);
+    KutuHam* _ac(QString ad, bool tembel, int tipId);
     void _kapandi(KutuHam* kutu);
     void _degerYaz(QByteArray& b, const KutuDeger& d) const;
 
     QString _klasor;
     std::map<int, std::shared_ptr<KayitAdapterTemel>> _adapterler;
+    // The same, indexed by type id: every record read looks its adapter up.
+    std::array<const KayitAdapterTemel*, 224> _adapterDizisi{};
     std::map<QString, std::unique_ptr<KutuHam>> _kutular;
 };

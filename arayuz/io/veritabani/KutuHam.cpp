@@ -3,6 +3,8 @@
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <set>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -207,18 +209,23 @@ void KutuHam::_cerceveyiIsle(const char* cerceve, qint64 p, quint32 L) {
             if (!_tembel) {
                 g.deger = kutukod::degerOku(r, _depo);
                 if (!r.bitti()) throw KutuHatasi(QStringLiteral("trailing bytes after a value in box %1").arg(_ad));
-                if (auto* k = std::get_if<std::shared_ptr<KutuKaydi>>(&g.deger)) {
+                auto* k = std::get_if<std::shared_ptr<KutuKaydi>>(&g.deger);
+                if (_tipId >= 0 && !(k && (*k)->tipId() == _tipId))
+                    throw KutuHatasi(QStringLiteral("box %1 holds a value that is not a record of type %2").arg(_ad).arg(_tipId));
+                if (k) {
                     (*k)->_kutu = this;
                     (*k)->_anahtar = anahtar;
                 }
             }
-            auto it = _girisler.find(anahtar);
-            if (it != _girisler.end()) {
+            // Files mostly hold keys in rising order: then the new entry goes at the end unsearched.
+            auto it = (_girisler.empty() || _girisler.rbegin()->first < anahtar) ? _girisler.end()
+                                                                                : _girisler.lower_bound(anahtar);
+            if (it != _girisler.end() && it->first == anahtar) {
                 _baglantiyiKopar(it->second.deger);
                 it->second = std::move(g);
                 ++_eskimis;
             } else {
-                _girisler.emplace(anahtar, std::move(g));
+                _girisler.emplace_hint(it, anahtar, std::move(g));
             }
             if (anahtar.isSayi() && qint64(anahtar.sayi()) > _otomatikAnahtar) _otomatikAnahtar = anahtar.sayi();
         }
@@ -249,6 +256,14 @@ std::vector<std::pair<KutuAnahtar, KutuDeger>> KutuHam::girisler() const {
     std::vector<std::pair<KutuAnahtar, KutuDeger>> v;
     v.reserve(_girisler.size());
     for (const auto& [k, g] : _girisler) v.emplace_back(k, g.deger);
+    return v;
+}
+
+std::vector<KutuAnahtar> KutuHam::anahtarlar() const {
+    _acikMi();
+    std::vector<KutuAnahtar> v;
+    v.reserve(_girisler.size());
+    for (const auto& [k, g] : _girisler) v.push_back(k);
     return v;
 }
 
@@ -313,6 +328,18 @@ QCoro::Task<> KutuHam::putHepsi(std::vector<std::pair<KutuAnahtar, KutuDeger>> g
 QCoro::Task<> KutuHam::sil(KutuAnahtar k) {
     _acikMi();
     if (_girisler.count(k)) _yaz({Yazim{std::move(k), std::nullopt}});
+    co_return;
+}
+
+QCoro::Task<> KutuHam::silHepsi(std::vector<KutuAnahtar> anahtarlar) {
+    _acikMi();
+    std::vector<Yazim> y;
+    std::set<KutuAnahtar> goruldu;
+    for (auto& k : anahtarlar) {
+        if (!_girisler.count(k) || !goruldu.insert(k).second) continue;
+        y.push_back(Yazim{std::move(k), std::nullopt});
+    }
+    _yaz(std::move(y));
     co_return;
 }
 
@@ -469,21 +496,33 @@ void KutuHam::_sikistir() {
     qint64 hedef = 0;
     try {
         QByteArray tampon(kParca, Qt::Uninitialized);
-        for (auto& [k, g] : sirali) {
-            if (g->konum + g->uzunluk > boy)
-                throw KutuHatasi(QStringLiteral("a frame of box %1 runs past the end of the file").arg(_ad));
-            yeniKonumlar.push_back(hedef);
-            qint64 kalan = g->uzunluk;
-            qint64 kaynak = g->konum;
-            while (kalan > 0) {
-                const qint64 n = std::min(kalan, kParca);
+        // Frames that lie side by side are copied together, a buffer at a time.
+        qint64 dizi = 0, diziBoyu = 0;
+        auto kopyala = [&] {
+            qint64 kaynak = dizi;
+            while (diziBoyu > 0) {
+                const qint64 n = std::min(diziBoyu, kParca);
                 if (tamOku(_fd, tampon.data(), n, kaynak) != n) throw KutuHatasi(QStringLiteral("short read during compaction"));
                 tamYaz(cfd, tampon.constData(), n, hedef);
                 kaynak += n;
                 hedef += n;
-                kalan -= n;
+                diziBoyu -= n;
+            }
+        };
+        for (auto& [k, g] : sirali) {
+            if (g->konum + g->uzunluk > boy)
+                throw KutuHatasi(QStringLiteral("a frame of box %1 runs past the end of the file").arg(_ad));
+            if (diziBoyu > 0 && dizi + diziBoyu == g->konum && diziBoyu + g->uzunluk <= kParca) {
+                yeniKonumlar.push_back(hedef + diziBoyu);
+                diziBoyu += g->uzunluk;
+            } else {
+                kopyala();
+                dizi = g->konum;
+                diziBoyu = g->uzunluk;
+                yeniKonumlar.push_back(hedef);
             }
         }
+        kopyala();
         // The compaction file must be whole on disk before it takes the box file's place.
         if (::fsync(cfd) != 0) throw KutuHatasi(sistemHatasi(QStringLiteral("fsync of the compaction file failed")));
     } catch (...) {

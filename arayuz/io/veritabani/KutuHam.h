@@ -31,6 +31,8 @@ public:
     // Both kinds; a lazy box reads the frame from the file.
     QCoro::Task<std::optional<KutuDeger>> get(KutuAnahtar k);
 
+    // Both kinds: the keys in order.
+    std::vector<KutuAnahtar> anahtarlar() const;
     int uzunluk() const { return int(_girisler.size()); }
     bool bosMu() const { return _girisler.empty(); }
     bool icerir(const KutuAnahtar& k) const { return _girisler.count(k) > 0; }
@@ -42,6 +44,8 @@ public:
     QCoro::Task<> putHepsi(std::vector<std::pair<KutuAnahtar, KutuDeger>> girisler);
     // Writes a deletion frame only when the key is present.
     QCoro::Task<> sil(KutuAnahtar k);
+    // The deletion frames of the present keys in one buffer and one append.
+    QCoro::Task<> silHepsi(std::vector<KutuAnahtar> anahtarlar);
     // Returns the number of entries removed.
     QCoro::Task<int> temizle();
     QCoro::Task<> sikistir();
@@ -79,6 +83,7 @@ private:
     QString _ad;
     QString _klasor;
     bool _tembel;
+    int _tipId = -1;  // the record type of every value, when known
     int _fd = -1;
     int _kilitFd = -1;
     std::map<KutuAnahtar, Giris> _girisler;

@@ -1,6 +1,7 @@
 #include "io/veritabani/KutuKaydi.h"
 
 #include "io/veritabani/KutuHam.h"
+#include "io/veritabani/KutuKodlama.h"
 
 KutuAnahtar::KutuAnahtar(int sayi) : KutuAnahtar(qint64(sayi)) {}
 
@@ -9,7 +10,7 @@ KutuAnahtar::KutuAnahtar(qint64 sayi) {
     _d = quint32(sayi);
 }
 
-bool KutuAnahtar::operator<(const KutuAnahtar& o) const {
+bool KutuAnahtar::_metinliKucuk(const KutuAnahtar& o) const {
     if (isSayi() != o.isSayi()) return isSayi();
     if (isSayi()) return sayi() < o.sayi();
     // QString compares UTF-16 code units.
@@ -32,16 +33,26 @@ namespace {
 }
 }  // namespace
 
-const KutuDeger* AlanOkuyucu::ham(int no) const {
-    auto it = alanlar.find(no);
-    return it == alanlar.end() ? nullptr : &it->second;
+KutuDeger& AlanListesi::operator[](int no) {
+    for (auto& [n, d] : _v)
+        if (n == no) return d;
+    _v.emplace_back(no, KutuDeger{});
+    return _v.back().second;
 }
+
+const KutuDeger* AlanListesi::bul(int no) const {
+    for (const auto& [n, d] : _v)
+        if (n == no) return &d;
+    return nullptr;
+}
+
+const KutuDeger* AlanOkuyucu::ham(int no) const { return alanlar.bul(no); }
 
 qint64 AlanOkuyucu::tamsayi(int no) const {
     const KutuDeger* d = ham(no);
     if (d) {
         if (auto* i = std::get_if<qint64>(d)) return *i;
-        if (auto* r = std::get_if<double>(d)) return qint64(*r);
+        if (auto* r = std::get_if<double>(d)) return kutukod::tamsayiyaCevir(*r);
     }
     eksik(no, "an integer");
 }

@@ -48,9 +48,22 @@ public:
 
 // The fields read from a frame: the last value of a repeated number wins,
 // unknown numbers are ignored by the adapters.
+// A record has a handful of fields: a flat list, searched in order.
+class AlanListesi {
+public:
+    // The field's value, added as none when absent; a repeated number overwrites.
+    KutuDeger& operator[](int no);
+    const KutuDeger* bul(int no) const;
+    size_t size() const { return _v.size(); }
+    void reserve(size_t n) { _v.reserve(n); }
+
+private:
+    std::vector<std::pair<int, KutuDeger>> _v;
+};
+
 class AlanOkuyucu {
 public:
-    std::map<int, KutuDeger> alanlar;
+    AlanListesi alanlar;
 
     // Required fields: missing or of another kind throws.
     qint64 tamsayi(int alanNo) const;

@@ -1,6 +1,8 @@
 #include "io/veritabani/KutuKodlama.h"
 
 #include <QStringDecoder>
+#include <algorithm>
+#include <limits>
 #include <cstring>
 #include <zlib.h>
 
@@ -73,7 +75,7 @@ KutuAnahtar anahtarOku(Okuyucu& r) {
     throw KutuHatasi(QStringLiteral("impossible key kind %1").arg(tur));
 }
 
-static qint64 tamsayiyaCevir(double d) {
+qint64 tamsayiyaCevir(double d) {
     // Integers travel as doubles and come back truncated.
     if (!(d == d)) return 0;
     if (d >= 9.2233720368547758e18) return std::numeric_limits<qint64>::max();
@@ -81,7 +83,18 @@ static qint64 tamsayiyaCevir(double d) {
     return qint64(d);
 }
 
-KutuDeger degerOku(Okuyucu& r, const KutuDeposu& depo) {
+static KutuTarih tarihYap(double ms, bool utc) {
+    // Saturated, so that a hostile value cannot overflow.
+    constexpr qint64 sinir = std::numeric_limits<qint64>::max() / 1000;
+    const qint64 m = std::clamp(tamsayiyaCevir(ms), -sinir, sinir);
+    return KutuTarih{m * 1000, utc};
+}
+
+// The system's records hold no records; a hostile file could nest them until
+// the stack runs out.
+constexpr int kEnDerin = 16;
+
+static KutuDeger degerOku(Okuyucu& r, const KutuDeposu& depo, int derinlik) {
     const quint8 tip = r.u8();
     switch (tip) {
     case 0:
@@ -101,13 +114,11 @@ KutuDeger degerOku(Okuyucu& r, const KutuDeposu& depo) {
         return r.baytlar(n);
     }
     case 16: {
-        const double ms = r.f64();
-        return KutuTarih{qint64(ms) * 1000, false};
+        return tarihYap(r.f64(), false);
     }
     case 18: {
         const double ms = r.f64();
-        const bool utc = r.u8() == 1;
-        return KutuTarih{qint64(ms) * 1000, utc};
+        return tarihYap(ms, r.u8() == 1);
     }
     default:
         break;
@@ -116,11 +127,13 @@ KutuDeger degerOku(Okuyucu& r, const KutuDeposu& depo) {
         const int tipId = tip - 32;
         const KayitAdapterTemel* a = depo.adapter(tipId);
         if (!a) throw KutuHatasi(QStringLiteral("unregistered record type %1").arg(tipId));
+        if (derinlik >= kEnDerin) throw KutuHatasi(QStringLiteral("records nested more than %1 deep").arg(kEnDerin));
         AlanOkuyucu alanlar;
         const quint8 sayi = r.u8();
+        alanlar.alanlar.reserve(sayi);
         for (int i = 0; i < sayi; ++i) {
             const int no = r.u8();
-            alanlar.alanlar[no] = degerOku(r, depo);
+            alanlar.alanlar[no] = degerOku(r, depo, derinlik + 1);
         }
         auto kayit = a->oku(alanlar);
         if (!kayit) throw KutuHatasi(QStringLiteral("record type %1 could not be read").arg(tipId));
@@ -128,6 +141,8 @@ KutuDeger degerOku(Okuyucu& r, const KutuDeposu& depo) {
     }
     throw KutuHatasi(QStringLiteral("unsupported value type %1").arg(tip));
 }
+
+KutuDeger degerOku(Okuyucu& r, const KutuDeposu& depo) { return degerOku(r, depo, 0); }
 
 void u32Yaz(QByteArray& b, quint32 v) {
     const char c[4] = {char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char((v >> 24) & 0xFF)};

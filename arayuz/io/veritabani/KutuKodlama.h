@@ -31,6 +31,8 @@ private:
 
 KutuAnahtar anahtarOku(Okuyucu& r);
 KutuDeger degerOku(Okuyucu& r, const KutuDeposu& depo);
+// A stored double as an integer: truncated, saturated, NaN as 0.
+qint64 tamsayiyaCevir(double d);
 
 void u32Yaz(QByteArray& b, quint32 v);
 void f64Yaz(QByteArray& b, double v);

@@ -1,21 +1,121 @@
 // Settings as numbered records in box "ay", read afresh at every use.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <functional>
+#include <sys/resource.h>
+
 #include "support/KutuFixture.h"
 
 using Ayarlar = GenelFixture;
 
-TEST_F(Ayarlar, EmptyBoxReadsTheDefaults) {
-    for (int k = 1; k <= 23; ++k) {
-        SCOPED_TRACE(k);
-        EXPECT_EQ(ayar().getAyarInt(k, -1, k == 21 || k == 23 ? 1 : 0), (k == 21 || k == 23) ? 1 : 0);
+namespace {
+
+// The process may not grow any file past its present size: every later write of
+// box "ay" fails as on a full disk.
+struct DosyaBuyumez {
+    explicit DosyaBuyumez(qint64 boy) {
+        getrlimit(RLIMIT_FSIZE, &eski);
+        eskiSinyal = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit sinir = eski;
+        sinir.rlim_cur = rlim_t(boy);
+        setrlimit(RLIMIT_FSIZE, &sinir);
     }
-    EXPECT_EQ(ayar().tamEkran(), 1);
-    EXPECT_EQ(ayar().temaGorunum(), 1);
+    ~DosyaBuyumez() {
+        setrlimit(RLIMIT_FSIZE, &eski);
+        std::signal(SIGXFSZ, eskiSinyal);
+    }
+    struct rlimit eski;
+    void (*eskiSinyal)(int);
+};
+
+}  // namespace
+
+TEST_F(Ayarlar, EmptyBoxReadsTheDefaults) {
+    ASSERT_TRUE(GenelKutuServis::ay().bosMu());
+    struct Satir {
+        int anahtar;
+        std::function<qint64(const AyarServis&)> getter;
+        qint64 varsayilan;
+    };
+    const std::vector<Satir> tablo = {
+        {1, &AyarServis::metinYonu, 0},
+        {2, &AyarServis::sayiSistemi, 0},
+        {3, &AyarServis::sesliBildirim, 0},
+        {4, &AyarServis::tema, 0},
+        {5, &AyarServis::ekranAlintisi, 0},
+        {8, &AyarServis::esitlemeSonKontrolUtc, 0},
+        {9, &AyarServis::esitlemeSonKayitUtc, 0},
+        {10, &AyarServis::mesajSonEsitlemeUtc, 0},
+        {11, &AyarServis::guncellemeDialogSonUtc, 0},
+        {18, &AyarServis::metinOlcek, 0},
+        {21, &AyarServis::tamEkran, 1},
+        {22, &AyarServis::asistan, 0},
+        {23, &AyarServis::temaGorunum, 1},
+    };
+    for (const Satir& s : tablo) {
+        SCOPED_TRACE(s.anahtar);
+        EXPECT_EQ(s.getter(ayar()), s.varsayilan);
+        // No record stands behind it: the default is the getter's own.
+        EXPECT_EQ(ayar().getAyar(s.anahtar, -1), nullptr);
+    }
     EXPECT_FALSE(ayar().isTamEkranAktif());
     EXPECT_TRUE(ayar().isModernTema());
-    EXPECT_EQ(MesajAyar().siralamaType(), 0);
-    EXPECT_EQ(UsbAyar().kayitSayisiniGoster(), 0);
+    for (AyarBase* liste : std::initializer_list<AyarBase*>{new MesajAyar, new LinkAyar, new UsbAyar}) {
+        std::unique_ptr<AyarBase> sil(liste);
+        SCOPED_TRACE(liste->grup());
+        EXPECT_EQ(liste->kayitSayisiniGoster(), 0);
+        EXPECT_EQ(liste->siralamaType(), 0);
+        EXPECT_EQ(liste->siralamaYonType(), 0);
+        EXPECT_TRUE(liste->isKayitSayisiniGoster());
+        EXPECT_TRUE(liste->isArtan());
+    }
+}
+
+// Start-up switches the assistant handle and the screenshot gesture off; a disk
+// that refuses the write must not switch them back on for this run.
+TEST_F(Ayarlar, AValueWhoseWriteFailsHoldsForTheRun) {
+    for (bool kayitVar : {false, true}) {
+        SCOPED_TRACE(kayitVar ? "the settings have records" : "a fresh data folder");
+        GenelKutuServis::testIcinSifirla();
+        GenelAyar::inst().testIcinSifirla();
+        QFile::remove(yol("ay.kutu"));
+        test::bekle(GenelAyar::inst().init());
+        if (kayitVar) {
+            ayar().setAsistan(0);
+            ayar().setEkranAlintisi(0);
+            test::olaylariIsle(10);
+        }
+        const QByteArray once = oku("ay.kutu");
+        const int kayitlar = GenelKutuServis::ay().uzunluk();
+        {
+            DosyaBuyumez dolu(once.size());
+            ayar().setAsistan(2);
+            ayar().setEkranAlintisi(1);
+            test::olaylariIsle(10);
+            EXPECT_EQ(ayar().asistan(), 2);
+            EXPECT_EQ(ayar().ekranAlintisi(), 1);
+            // A second failed write of the same setting changes it again, in one place.
+            ayar().setAsistan(1);
+            test::olaylariIsle(10);
+            EXPECT_EQ(ayar().asistan(), 1);
+            EXPECT_EQ(GenelKutuServis::ay().uzunluk(), kayitlar);
+        }
+        EXPECT_EQ(oku("ay.kutu"), once);
+
+        // Once the disk takes writes again, the next write reaches the file, as one record.
+        ayar().setAsistan(2);
+        test::olaylariIsle(10);
+        EXPECT_EQ(ayar().asistan(), 2);
+        EXPECT_EQ(ayar().ekranAlintisi(), 1);
+        EXPECT_EQ(GenelKutuServis::ay().uzunluk(), kayitVar ? 2 : 1);
+        GenelKutuServis::testIcinSifirla();
+        GenelAyar::inst().testIcinSifirla();
+        test::bekle(GenelAyar::inst().init());
+        EXPECT_EQ(ayar().asistan(), 2);
+        // The value that never reached the file is lost at the next start.
+        EXPECT_EQ(ayar().ekranAlintisi(), 0);
+    }
 }
 
 TEST_F(Ayarlar, WritesUpdateOneRecordAndAreSeenBeforeTheFile) {

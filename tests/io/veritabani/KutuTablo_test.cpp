@@ -177,6 +177,46 @@ TEST_F(Tablolar, SyncWritersUseNoHooks) {
     EXPECT_EQ(ayar().esitlemeSonKayitUtc(), 0);
 }
 
+// A wipe journals every record; the journal keeps only the newest deletions.
+TEST_F(Tablolar, TheDeletionJournalKeepsOnlyTheNewestDeletions) {
+    const int n = EsitlemeServis::SILINEN_EN_COK + 700;
+    std::vector<std::shared_ptr<Okulcuk>> kayitlar;
+    for (int i = 1; i <= n; ++i) kayitlar.push_back(Okulcuk::yeni(i));
+    test::bekle(okul->ekleEsitleme(kayitlar));
+    EXPECT_TRUE(test::bekle(okul->hepsiniSil()));
+
+    auto sonunu = [](int kac, int son) {
+        std::vector<std::pair<QString, qint64>> v;
+        for (int id = son - kac + 1; id <= son; ++id) v.emplace_back("e", id);
+        return v;
+    };
+    const auto g = gunluk();
+    EXPECT_GE(int(g.size()), EsitlemeServis::SILINEN_KALAN);
+    EXPECT_LE(int(g.size()), EsitlemeServis::SILINEN_EN_COK);
+    EXPECT_EQ(g, sonunu(int(g.size()), n));
+    // The trimmed entries are gone from the file too, not only from memory.
+    EXPECT_LT(oku("sl.kutu").size(), qsizetype(EsitlemeServis::SILINEN_EN_COK) * 50);
+
+    // A journal that grew before it was bounded is trimmed when the store opens.
+    for (int i = 0; i < 3 * EsitlemeServis::SILINEN_EN_COK; ++i) {
+        auto s = std::make_shared<Silinen>();
+        s->id = n + 1 + i;
+        s->tabloAdi = "f";
+        test::bekle(GenelKutuServis::sl().add(s));
+    }
+    okul.reset();
+    bagli.reset();
+    adim.reset();
+    GenelKutuServis::testIcinSifirla();
+    GenelAyar::inst().testIcinSifirla();
+    test::bekle(GenelAyar::inst().init());
+    const auto kalan = GenelKutuServis::sl().degerler();
+    ASSERT_EQ(int(kalan.size()), EsitlemeServis::SILINEN_KALAN);
+    EXPECT_EQ(kalan.front()->id, n + 3 * EsitlemeServis::SILINEN_EN_COK - EsitlemeServis::SILINEN_KALAN + 1);
+    EXPECT_EQ(kalan.back()->id, n + 3 * EsitlemeServis::SILINEN_EN_COK);
+    EXPECT_LT(oku("sl.kutu").size(), qsizetype(EsitlemeServis::SILINEN_KALAN) * 50);
+}
+
 TEST(ListeKiyaslamaTest, SplitsByIdAndFollowsTheTieRules) {
     auto id = [](std::initializer_list<qint64> l) {
         std::vector<std::shared_ptr<Okulcuk>> v;

@@ -28,4 +28,18 @@ QCoro::Task<> EsitlemeServis::silinenEkle(QString tabloAdi, qint64 id) {
     s->zaman = Saat::simdiSaniye();
     auto damga = setSonKayitUtc();
     co_await GenelKutuServis::sl().add(s);
+    co_await silinenleriSinirla();
+}
+
+QCoro::Task<> EsitlemeServis::silinenleriSinirla() {
+    KutuHam* sl = GenelKutuServis::sl().ham();
+    if (sl->uzunluk() <= SILINEN_EN_COK) co_return;
+    // Automatic keys rise, so key order is the order of the deletions.
+    std::vector<KutuAnahtar> eskiler;
+    for (auto& [anahtar, deger] : sl->girisler()) {
+        if (int(eskiler.size()) >= sl->uzunluk() - SILINEN_KALAN) break;
+        eskiler.push_back(anahtar);
+    }
+    // One append; the store compacts the box right after it.
+    co_await sl->silHepsi(std::move(eskiler));
 }

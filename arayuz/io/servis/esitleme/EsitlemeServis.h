@@ -14,6 +14,12 @@ public:
     QCoro::Task<> setSonKayitUtc();
     QCoro::Task<> silinenEkle(QString tabloAdi, qint64 id);
 
+    // Nothing on the board reads the journal, and a wipe journals every record:
+    // past SILINEN_EN_COK entries only the newest SILINEN_KALAN are kept.
+    static constexpr int SILINEN_EN_COK = 2000;
+    static constexpr int SILINEN_KALAN = 1000;
+    QCoro::Task<> silinenleriSinirla();
+
 private:
     EsitlemeServis() = default;
 };
