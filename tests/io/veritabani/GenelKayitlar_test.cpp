@@ -141,13 +141,20 @@ protected:
     static QByteArray kodla(std::shared_ptr<KutuKaydi> k) {
         return KutuDeposu::inst().degerKodla(KutuDeger(std::move(k)));
     }
-    static AlanOkuyucu alanlar(const KutuKaydi& k) {
+    using Alanlar = std::vector<std::pair<int, KutuDeger>>;
+    static Alanlar yazilanlar(const KutuKaydi& k) {
         AlanYazici y;
         KutuDeposu::inst().adapter(k.tipId())->yaz(k, y);
+        return y.alanlar;
+    }
+    // The fields as a reader gets them, one left out or one given another value.
+    static AlanOkuyucu okuyucu(const Alanlar& l, int atla = -1, const KutuDeger* yerine = nullptr, int yerineNo = -1) {
         AlanOkuyucu o;
-        for (auto& [no, d] : y.alanlar) o.alanlar[no] = d;
+        for (const auto& [no, d] : l)
+            if (no != atla) o.alanlar[no] = (no == yerineNo && yerine) ? *yerine : d;
         return o;
     }
+    static AlanOkuyucu alanlar(const KutuKaydi& k) { return okuyucu(yazilanlar(k)); }
 };
 
 }  // namespace
@@ -171,18 +178,19 @@ TEST_F(GenelKayitlarTest, EachRecordReadsBackToTheSameBytes) {
 TEST_F(GenelKayitlarTest, AMissingOrMistypedRequiredFieldRefusesTheRecord) {
     for (const Durum& d : durumlar()) {
         const KayitAdapterTemel* a = KutuDeposu::inst().adapter(d.kayit->tipId());
-        const AlanOkuyucu tam = alanlar(*d.kayit);
-        for (const auto& [no, deger] : tam.alanlar) {
-            AlanOkuyucu eksik = tam;
-            eksik.alanlar.erase(no);
+        const Alanlar tam = yazilanlar(*d.kayit);
+        for (const auto& [no, deger] : tam) {
+            const AlanOkuyucu eksik = okuyucu(tam, no);
             if (d.istegeBagli.count(no)) {
                 auto k = a->oku(eksik);
-                AlanOkuyucu geri = alanlar(*k);
-                EXPECT_TRUE(kutudeger::bosMu(geri.alanlar.at(no))) << d.ad << " field " << no;
+                const AlanOkuyucu geri = alanlar(*k);
+                const KutuDeger* g = geri.alanlar.bul(no);
+                ASSERT_NE(g, nullptr) << d.ad << " field " << no;
+                EXPECT_TRUE(kutudeger::bosMu(*g)) << d.ad << " field " << no;
             } else {
                 EXPECT_THROW(a->oku(eksik), KutuHatasi) << d.ad << " field " << no;
-                AlanOkuyucu yanlis = tam;
-                yanlis.alanlar[no] = KutuDeger(true);
+                const KutuDeger dogruluk(true);
+                const AlanOkuyucu yanlis = okuyucu(tam, -1, &dogruluk, no);
                 EXPECT_THROW(a->oku(yanlis), KutuHatasi) << d.ad << " field " << no << " as a truth value";
             }
         }
