@@ -380,13 +380,20 @@ QCoro::Task<> TahtaDinleyici::_komutGeldi(qint64 komut) {
         }
         co_return;
     }
-    // A renewal while the reset is on its way delivers the same command
-    // again; the machine goes down once. Anything else stays on the server.
     if (_makineKomutuSuruyor) {
-        LogHelper::inst().ekle(QStringLiteral("Command %1 left: a shutdown or restart is under way").arg(komut), konum);
+        // A renewal while the reset is on its way delivers the same command
+        // again; the machine goes down once.
+        if (_makineKomutuSifirlaniyor) {
+            LogHelper::inst().ekle(QStringLiteral("Command %1 left: a shutdown or restart is under way").arg(komut), konum);
+            co_return;
+        }
+        // Written after the running one's reset reached the server: a command
+        // of its own, run once the running one is done.
+        _sonrakiMakineKomutu = komut;
         co_return;
     }
     _makineKomutuSuruyor = true;
+    _makineKomutuSifirlaniyor = true;
     // The reset must be on the server before the machine goes down, or the
     // next start receives the same command again. The client keeps the write
     // across reconnects, so this waits as long as the connection takes.
@@ -397,11 +404,15 @@ QCoro::Task<> TahtaDinleyici::_komutGeldi(qint64 komut) {
     });
     try {
         co_await _veritabaniKok->yaz(yol, 0);
-        if (self) ++_sifirlanacakKomut;
+        if (self) {
+            ++_sifirlanacakKomut;
+            _makineKomutuSifirlaniyor = false;
+        }
     } catch (const std::exception& e) {
         if (self) {
             ++_sifirlanacakKomut;
             _makineKomutuSuruyor = false;
+            _makineKomutuSifirlaniyor = false;
             _hata(QStringLiteral("Command %1 not run: its reset did not reach the server: ").arg(komut) +
                       QString::fromUtf8(e.what()),
                   konum);
@@ -415,7 +426,9 @@ QCoro::Task<> TahtaDinleyici::_komutGeldi(qint64 komut) {
     } catch (const std::exception& e) {
         if (self) _hata(QString::fromUtf8(e.what()), konum);
     }
-    if (self) _makineKomutuSuruyor = false;
+    if (!self) co_return;
+    _makineKomutuSuruyor = false;
+    if (const qint64 sonraki = std::exchange(_sonrakiMakineKomutu, 0)) co_await _komutGeldi(sonraki);
 }
 
 QCoro::Task<> TahtaDinleyici::_bildirimGeldi() {

@@ -109,6 +109,8 @@ private:
     bool _dinleniyor = false;
     // A shutdown or restart is waiting for its reset or running.
     bool _makineKomutuSuruyor = false;
+    bool _makineKomutuSifirlaniyor = false;  // its reset not yet acknowledged
+    qint64 _sonrakiMakineKomutu = 0;
     int _sifirlanacakKomut = 0;  // changes when a reset is acknowledged or fails
     int _raporNo = 0;
     int _aboneNo = 0;

@@ -5,6 +5,9 @@
 
 #include "virelodesktop/dinleyici/DinleyiciFixture.h"
 
+#include <chrono>
+#include <qcoro/qcorotimer.h>
+
 #include "io/servis/RestApiBase.h"
 
 using namespace test::dinleyici;
@@ -26,6 +29,16 @@ public:
     std::function<Json()> deger;
     std::vector<bool> cagrilar;
     std::vector<Json> anindakiDeger;
+};
+
+// The machine's shutdown program takes its time before it returns.
+class YavasKabuk : public KayitKabuk {
+public:
+    QCoro::Task<QString> calistir(QString program, QStringList argumanlar) override {
+        calistirilanlar << (QStringList{program} + argumanlar).join(' ');
+        co_await QCoro::sleepFor(std::chrono::milliseconds(3000));
+        co_return QString();
+    }
 };
 
 class KomutSifirlamaTest : public DinleyiciFixture {
@@ -157,4 +170,20 @@ TEST_F(KomutSifirlamaTest, MuteAndUnmuteDoNotWaitForTheReset) {
     // A slow acknowledgement is no fault of a volume command.
     EXPECT_TRUE(notlar.isEmpty()) << notlar.join('|').toStdString();
     EXPECT_TRUE(komutLoglari().isEmpty()) << komutLoglari().join('\n').toStdString();
+}
+
+TEST_F(KomutSifirlamaTest, ACommandWrittenAfterTheResetWhileTheShutdownStillRunsRunsAfterIt) {
+    auto yavas = std::make_shared<YavasKabuk>();
+    ortam->kabuk = yavas;
+    baslat();
+    rtdb().yaz(tahta("c"), 1);
+    ASSERT_TRUE(test::bekleKi([&] { return yavas->calistirilanlar.size() == 1; }, kCokBekleMs));
+    ASSERT_TRUE(test::bekleKi([&] { return rtdb().deger(tahta("c")) == Json(0); }, kCokBekleMs));
+    // The school writes a restart while the shutdown program has not returned.
+    rtdb().yaz(tahta("c"), 2);
+    ASSERT_TRUE(test::bekleKi([&] { return yavas->calistirilanlar.size() == 2; }, kCokBekleMs))
+        << komutLoglari().join('\n').toStdString();
+    EXPECT_EQ(yavas->calistirilanlar, (QStringList{"shutdown -h now", "shutdown -r now"}));
+    EXPECT_TRUE(test::bekleKi([&] { return rtdb().deger(tahta("c")) == Json(0); }, kCokBekleMs));
+    EXPECT_EQ(ortam->komutAnindakiDeger, (std::vector<Json>{Json(0), Json(0)}));
 }
