@@ -29,6 +29,7 @@
 #include "view/ozel/SifreIleAcController.h"
 #include "view/usb/UsbListeController.h"
 #include "virelodesktop/TahtaDili.h"
+#include "support/TahtaPenceresi.h"
 #include "widget/AnaUygulama.h"
 #include "widget/KabukPenceresi.h"
 
@@ -36,26 +37,17 @@ namespace {
 
 class DisMetinlerTest : public UsbFixture {
 protected:
-    static void SetUpTestSuite() {
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-        AnaUygulama::qmlTurleriniKaydet();
-        engine = new QQmlEngine;
-        MasaustuQml::kaydet(*engine);
-        w = AnaUygulama::inst().baslat(*engine);
-        w->resize(1280, 800);
-        w->show();
-    }
     void SetUp() override {
         UsbFixture::SetUp();
+        w = test::tahtaPenceresi();
         ASSERT_NE(w, nullptr);
+        engine = qmlEngine(w);
+        ASSERT_NE(engine, nullptr);
         test::tahtaDili("en");
         test::gorunumAyarla(false, false);
     }
     void TearDown() override {
-        test::dialoglariKapat();
-        Navigasyon::inst().testIcinSifirla();
-        test::olaylariIsle(700);
-        Gorunum::inst().testIcinAyarla(std::nullopt);
+        test::tahtaPenceresiniBosalt();
         UsbFixture::TearDown();
     }
     // A shared view made on its own over the window's content.
@@ -79,8 +71,8 @@ protected:
         ASSERT_TRUE(test::bekleKi([&] { return !yigin->property("busy").toBool(); }, 10000));
     }
 
-    static inline QQmlEngine* engine = nullptr;
-    static inline QQuickWindow* w = nullptr;
+    QQmlEngine* engine = nullptr;
+    QQuickWindow* w = nullptr;
 };
 
 TEST_F(DisMetinlerTest, OutsideTextIsDrawnAsItStandsEverywhere) {

@@ -25,6 +25,7 @@
 #include "view/bildirim/OzelEkranOrtam.h"
 #include "virelodesktop/TahtaDili.h"
 #include "virelodesktop/TahtaEkranFixture.h"
+#include "support/TahtaPenceresi.h"
 #include "widget/AnaUygulama.h"
 #include "widget/KabukPenceresi.h"
 
@@ -34,18 +35,12 @@ using Json = nlohmann::ordered_json;
 
 class BildirimDuzMetinTest : public TahtaEkranFixture {
 protected:
-    static void SetUpTestSuite() {
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-        AnaUygulama::qmlTurleriniKaydet();
-        engine = new QQmlEngine;
-        MasaustuQml::kaydet(*engine);
-        w = AnaUygulama::inst().baslat(*engine);
-        w->resize(1280, 800);
-        w->show();
-    }
     void SetUp() override {
         TahtaEkranFixture::SetUp();
+        w = test::tahtaPenceresi();
         ASSERT_NE(w, nullptr);
+        engine = qmlEngine(w);
+        ASSERT_NE(engine, nullptr);
         ASSERT_NE(standin.dinle(0), 0);
         auto a = KurulumAyar::testDegerleri();
         a["store/data_folder"] = dir.path();
@@ -92,8 +87,8 @@ protected:
         return metin;
     }
 
-    static inline QQmlEngine* engine = nullptr;
-    static inline QQuickWindow* w = nullptr;
+    QQmlEngine* engine = nullptr;
+    QQuickWindow* w = nullptr;
     standin::StandinSunucu standin;
     standin::StandinVeritabani veritabani{standin};
     TahtaDinleyici* dinleyici = nullptr;
