@@ -93,11 +93,15 @@ TEST_F(BaslangicHatasiTest, BoxFilesItCannotReadAreKeptAsideAndTheBoardLocksAsUs
     EXPECT_TRUE(log.filter("virelo_e").size() == 1) << log.join('\n').toStdString();
 }
 
-TEST_F(BaslangicHatasiTest, AStartUpThatFailsHoldsTheBoardUnderALockWindowAndTriesAgain) {
+// Another process holds a box: the settings, opened before the shell's window
+// exists, or the school's, opened by the welcome screen in its small window.
+class BaslangicHatasiKutuTest : public BaslangicHatasiTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(BaslangicHatasiKutuTest, AStartUpThatFailsHoldsTheBoardUnderALockWindowAndTriesAgain) {
+    const QString kutu = QString::fromLatin1(GetParam());
     eslesmisYap();
     ASSERT_TRUE(QDir().mkpath(veri()));
-    // Another process holds the settings box.
-    KilitTutucu kilit(veriYolu("ay.lock"));
+    KilitTutucu kilit(veriYolu(kutu + ".lock"));
     ASSERT_TRUE(kilit.tutuyor());
     programiBaslat();
     ASSERT_TRUE(test::bekleKi([&] { return !calisiyor() || hataPenceresinde(); }, 30000)) << durum().toStdString();
@@ -116,7 +120,9 @@ TEST_F(BaslangicHatasiTest, AStartUpThatFailsHoldsTheBoardUnderALockWindowAndTri
     ASSERT_TRUE(test::bekleKi([&] { return !calisiyor() || anaEkranda(); }, 60000)) << durum().toStdString();
     ASSERT_TRUE(calisiyor());
     const QByteArray cikti = program.readAll();
-    EXPECT_TRUE(cikti.contains("box ay is locked by another process")) << cikti.right(2000).toStdString();
+    EXPECT_TRUE(cikti.contains(("box " + kutu + " is locked by another process").toUtf8())) << cikti.right(2000).toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Kutular, BaslangicHatasiKutuTest, ::testing::Values("ay", "virelo_e"));
 
 }  // namespace

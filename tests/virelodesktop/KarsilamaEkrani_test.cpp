@@ -18,6 +18,7 @@
 #include "io/veritabani/GenelKutuServis.h"
 #include "support/QmlYardim.h"
 #include "view/MasaustuQml.h"
+#include "view/ana/BaslangicHatasi.h"
 #include "view/ana/KarsilamaEkraniController.h"
 #include "virelomodel/OkulFixture.h"
 #include "widget/AnaUygulama.h"
@@ -52,6 +53,7 @@ protected:
         w->show();
     }
     void TearDown() override {
+        BaslangicHatasi::kapat();
         Navigasyon::inst().testIcinSifirla();
         test::olaylariIsle(700);
         delete w;
@@ -148,6 +150,16 @@ TEST_F(KarsilamaEkraniTest, UnusableCipherTextsStopTheStartAndSayWhyOnTheScreen)
     const QImage img = w->grabWindow();
     QDir().mkpath(QStringLiteral(VIRELO_BINARY_DIR "/ekran-goruntuleri"));
     img.save(QStringLiteral(VIRELO_BINARY_DIR "/ekran-goruntuleri/karsilama-sifre-hatasi.png"));
+
+    // The welcome window is small and centred: the board is held under the
+    // full-screen lock window, which says the same.
+    QQuickWindow* kilit = nullptr;
+    ASSERT_TRUE(test::bekleKi([&] {
+        kilit = BaslangicHatasi::pencere();
+        return kilit && kilit->isVisible();
+    }, 5000));
+    EXPECT_EQ(kilit->visibility(), QWindow::FullScreen);
+    EXPECT_EQ(kilit->property("metin").toString(), gosterilen);
 
     test::olaylariIsle(1000);
     EXPECT_TRUE(ekranda(sabitler::karsilamaEkrani));

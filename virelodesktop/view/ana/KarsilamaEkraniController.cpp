@@ -1,6 +1,7 @@
 #include "view/ana/KarsilamaEkraniController.h"
 
 #include <QPointer>
+#include <QQmlEngine>
 #include <QQuickWindow>
 #include <QTimer>
 
@@ -14,11 +15,21 @@
 #include "helper/WindowHelper.h"
 #include "io/LogHelper.h"
 #include "io/YerelBildirimHelper.h"
+#include "view/ana/BaslangicHatasi.h"
 #include "view/yardim/YardimServis.h"
 #include "widget/ArayuzMetin.h"
 #include "widget/AnaUygulama.h"
 #include "widget/Navigasyon.h"
 #include "view/yuzenDugme/YuzenDugmeServis.h"
+
+namespace {
+// The welcome window is a small centred one: a start that cannot go on holds the
+// board under the full-screen lock window, with the reason, until it can.
+void kilitPenceresiniGoster(const QString& metin) {
+    QQuickWindow* w = AnaUygulama::inst().pencere();
+    if (QQmlEngine* e = w ? qmlEngine(w) : nullptr) BaslangicHatasi::goster(*e, metin);
+}
+}  // namespace
 
 EkranTanim KarsilamaEkraniController::karsilamaEkraniOlustur() {
     EkranTanim e;
@@ -61,6 +72,7 @@ QCoro::Task<> KarsilamaEkraniController::widgetYuklendi() {
             qCritical("%s", qPrintable(*sifreHatasi));
             _hata = *sifreHatasi;
             emit hataDegisti();
+            kilitPenceresiniGoster(*sifreHatasi);
             co_return;
         }
         co_await g.servisleriBaslat();
@@ -77,8 +89,12 @@ QCoro::Task<> KarsilamaEkraniController::widgetYuklendi() {
         };
         gorev::baslat(YardimServis::inst().guncellemeKontrol(), QStringLiteral("KarsilamaEkrani->widgetYuklendi"));
         co_await OturumHelper::uygunEkranaGit();
+        BaslangicHatasi::kapat();
     } catch (...) {
-        LogHelper::inst().ekle(gorev::hataMetni(std::current_exception()), QStringLiteral("KarsilamaEkrani->widgetYuklendi"));
+        const QString metin = gorev::hataMetni(std::current_exception());
+        LogHelper::inst().ekle(metin, QStringLiteral("KarsilamaEkrani->widgetYuklendi"));
+        qCritical("%s", qPrintable(metin));
+        kilitPenceresiniGoster(metin);
         // The welcome view would otherwise stay for good: try the list again
         // while this screen is still the one shown.
         if (ben)
