@@ -42,7 +42,9 @@ TEST_F(EsitlemeCokmesiTest, KilledMidSyncTheBoxesOpenAndTheNextSyncRestoresThem)
     SCOPED_TRACE("seed " + std::to_string(tohum));
     QRandomGenerator rastgele(tohum);
     int ortasindaOldurulen = 0;
-    for (int tur = 0; tur < 5; ++tur) {
+    // Five rounds at random moments; should none of them have landed inside a sync
+    // (a fast machine finishes one quickly), more rounds kill sooner until one does.
+    for (int tur = 0; tur < 5 || (ortasindaOldurulen == 0 && tur < 40); ++tur) {
         QProcess p;
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         // Alternate: the wipe-and-fetch mode and the keep-and-fetch mode.
@@ -56,7 +58,7 @@ TEST_F(EsitlemeCokmesiTest, KilledMidSyncTheBoxesOpenAndTheNextSyncRestoresThem)
             30000));
         ASSERT_TRUE(cikti.contains("BASLADI")) << cikti.toStdString();
         // Let the stand-in answer for a while, then kill at a random moment.
-        test::olaylariIsle(int(rastgele.bounded(100, 1500)));
+        test::olaylariIsle(tur < 5 ? int(rastgele.bounded(100, 1500)) : int(rastgele.bounded(0, 100)));
         cikti += p.readAllStandardOutput();
         ASSERT_EQ(p.state(), QProcess::Running) << cikti.toStdString();
         const int biten = cikti.count("ESITLEME");

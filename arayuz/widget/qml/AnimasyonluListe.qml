@@ -54,19 +54,26 @@ Item {
                 sourceComponent: kok.satir
                 onLoaded: item.kayit = Qt.binding(() => sarici.kayit)
             }
+
+            // An inserted row grows in on an animation of its own: the view's add
+            // transition is cut short whenever the row is displaced or another
+            // row comes in meanwhile, and the row would stay cut short.
+            NumberAnimation {
+                id: buyu
+                target: sarici
+                property: "acilma"
+                from: 0
+                to: 1
+                duration: satirlar.eklemeSuresi
+            }
+            ListView.onAdd: buyu.restart()
         }
 
-        add: Transition {
-            NumberAnimation { property: "acilma"; from: 0; to: 1; duration: satirlar.eklemeSuresi }
-        }
         remove: Transition {
             NumberAnimation { property: "acilma"; to: 0; duration: satirlar.kaldirmaSuresi }
         }
-        // A row displaced while it grows in loses its add transition there: the
-        // displacement finishes the growth, or the row would stay cut short.
         displaced: Transition {
             NumberAnimation { property: "y"; duration: satirlar.eklemeSuresi }
-            NumberAnimation { property: "acilma"; to: 1; duration: satirlar.eklemeSuresi }
         }
     }
 
