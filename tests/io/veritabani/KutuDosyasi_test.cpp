@@ -7,37 +7,21 @@
 #include <sys/resource.h>
 #include <zlib.h>
 
+#include "support/BozukKutu.h"
 #include "io/veritabani/Kutu.h"
 #include "support/KutuFixture.h"
 
 namespace {
 
 // Frames built from the format tables alone, independent of the store's writer.
-void u32(QByteArray& b, quint32 v) {
-    for (int i = 0; i < 4; ++i) b.append(char((v >> (8 * i)) & 0xFF));
-}
-void f64(QByteArray& b, double d) {
-    quint64 bits;
-    std::memcpy(&bits, &d, 8);
-    for (int i = 0; i < 8; ++i) b.append(char((bits >> (8 * i)) & 0xFF));
-}
-QByteArray intAnahtar(quint32 k) {
-    QByteArray b(1, '\0');
-    u32(b, k);
-    return b;
-}
+using bozuk::cerceve;
+using bozuk::intAnahtar;
+using bozuk::u32;
+void f64(QByteArray& b, double d) { b.append(bozuk::f64(d)); }
 QByteArray metinAnahtar(const QByteArray& utf8) {
     QByteArray b(1, '\1');
     b.append(char(utf8.size()));
     b.append(utf8);
-    return b;
-}
-QByteArray cerceve(const QByteArray& anahtar, const QByteArray& deger) {
-    QByteArray b;
-    u32(b, quint32(4 + anahtar.size() + deger.size() + 4));
-    b.append(anahtar);
-    b.append(deger);
-    u32(b, quint32(::crc32(0, reinterpret_cast<const Bytef*>(b.constData()), uInt(b.size()))));
     return b;
 }
 QByteArray tamsayiDeger(double d) {

@@ -39,8 +39,6 @@ protected:
         TahtaEkranFixture::SetUp();
         w = test::tahtaPenceresi();
         ASSERT_NE(w, nullptr);
-        engine = qmlEngine(w);
-        ASSERT_NE(engine, nullptr);
         ASSERT_NE(standin.dinle(0), 0);
         auto a = KurulumAyar::testDegerleri();
         a["store/data_folder"] = dir.path();
@@ -61,15 +59,13 @@ protected:
         ASSERT_TRUE(test::bekleKi([&] { return dinleyici->acikAbonelikSayisi() == 8; }));
     }
     void TearDown() override {
-        Navigasyon::inst().testIcinSifirla();
-        test::olaylariIsle(700);
+        test::tahtaPenceresiniBosalt();
         TahtaYonetimHelper::setTahtaDinleyici(nullptr);
         test::olaylariIsle(20);
         SesOynatici::setFabrika(nullptr);
         SesSeviyesi::setInst(nullptr);
         SesHelper::setCalici(nullptr);
         ApiServis::inst().testIcinSifirla();
-        Gorunum::inst().testIcinAyarla(std::nullopt);
         TahtaEkranFixture::TearDown();
     }
     RtdbSunucu& rtdb() { return veritabani.rtdb(); }
@@ -87,7 +83,6 @@ protected:
         return metin;
     }
 
-    QQmlEngine* engine = nullptr;
     QQuickWindow* w = nullptr;
     standin::StandinSunucu standin;
     standin::StandinVeritabani veritabani{standin};
