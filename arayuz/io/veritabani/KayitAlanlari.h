@@ -10,6 +10,7 @@
 // that the store writes last and the wire first.
 
 #include <QString>
+#include <array>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "io/veritabani/EntityTemel.h"
+#include "io/veritabani/KutuKodlama.h"
 
 namespace kayitalan {
 
@@ -178,21 +180,141 @@ void kopyala(K& hedef, const K& kaynak, const std::tuple<A...>& t) {
     std::apply([&](const A&... a) { ((hedef.*a.uye = kaynak.*a.uye), ...); }, t);
 }
 
+namespace ayrinti {
+
+// What the values of one frame did to one field of the table.
+enum class Durum : quint8 { yok, iyi, yanlis };
+
+// One stored value read straight into its member; a value of another kind is
+// read all the same (its checks and its place in the frame) and marks the
+// field wrong, unless a later value of the same number puts it right.
+template <typename K, typename T, typename M>
+void cerceveOku(K& k, kutukod::Okuyucu& r, const KutuDeposu& depo, int derinlik, const Alan<T, M>& a, Durum& d) {
+    const quint8 tip = r.u8();
+    if constexpr (!ListeMi<M>::value) {
+        M& v = k.*a.uye;
+        d = Durum::iyi;
+        if constexpr (std::is_same_v<M, qint64>) {
+            if (tip == 1 || tip == 2) return void(v = kutukod::tamsayiyaCevir(r.f64()));
+        } else if constexpr (std::is_same_v<M, QString>) {
+            if (tip == 4) return void(v = r.utf8(r.u32()));
+        } else if constexpr (std::is_same_v<M, std::optional<QString>>) {
+            if (tip == 0) return void(v = std::nullopt);
+            if (tip == 4) return void(v = r.utf8(r.u32()));
+        } else if constexpr (std::is_same_v<M, QByteArray>) {
+            if (tip == 5) return void(v = r.baytlar(r.u32()));
+        } else if constexpr (std::is_same_v<M, KutuTarih>) {
+            if (tip == 16 || tip == 18) return void(v = kutukod::tarihOku(r, tip));
+        } else if constexpr (std::is_same_v<M, KutuDeger>) {
+            // A setting's value is mostly an integer.
+            if (tip == 1) return void(v = kutukod::tamsayiyaCevir(r.f64()));
+            return void(v = kutukod::degerOku(r, depo, tip, derinlik));
+        }
+    }
+    kutukod::degerOku(r, depo, tip, derinlik);
+    d = Durum::yanlis;
+}
+template <typename K, typename M>
+void cerceveOku(K&, kutukod::Okuyucu& r, const KutuDeposu& depo, int derinlik, const Denetim<M>&, Durum&) {
+    kutukod::degerOku(r, depo, derinlik);
+}
+
+// After the frame, the rules of depoOku: required fields present and of their kind.
+template <typename K, typename T, typename M>
+void cerceveDenetle(K& k, const Alan<T, M>& a, Durum d) {
+    if constexpr (!ListeMi<M>::value && !std::is_same_v<M, KutuDeger>) {
+        if (a.no == kDepoDisi) return;
+        if constexpr (std::is_same_v<M, std::optional<QString>>) {
+            if (d == Durum::yanlis) eksikAlan(a.no, "a text or none");
+            if (d == Durum::yok) {
+                if (a.varOlmali) throw KutuHatasi(QStringLiteral("required field %1 is missing").arg(a.no));
+                k.*a.uye = std::nullopt;
+            }
+        } else if (d != Durum::iyi) {
+            if constexpr (std::is_same_v<M, qint64>) eksikAlan(a.no, "an integer");
+            else if constexpr (std::is_same_v<M, QString>) eksikAlan(a.no, "a text");
+            else if constexpr (std::is_same_v<M, QByteArray>) eksikAlan(a.no, "bytes");
+            else if constexpr (std::is_same_v<M, KutuTarih>) eksikAlan(a.no, "a date-time");
+        }
+    }
+}
+template <typename K, typename M>
+void cerceveDenetle(K&, const Denetim<M>&, Durum) {}
+
+template <typename T, typename M>
+constexpr int depoNo(const Alan<T, M>& a) { return ListeMi<M>::value ? kDepoDisi : a.no; }
+template <typename M>
+constexpr int depoNo(const Denetim<M>&) { return kDepoDisi; }
+
+// A record's store adapter from its field tables. Opening a box reads each
+// frame's fields straight into the record, with no field list between.
+template <typename K, typename Alanlar>
+class TabloAdapter : public KayitAdapterTemel {
+    static constexpr size_t N = std::tuple_size_v<Alanlar>;
+
+public:
+    // `alanlar`: the record's own fields, then the base's.
+    explicit TabloAdapter(Alanlar alanlar) : _alanlar(alanlar) {
+        _yer.fill(-1);
+        _yerleriKur(std::make_index_sequence<N>{});
+    }
+    int tipId() const override { return K::TIP; }
+    void yaz(const KutuKaydi& kayit, AlanYazici& y) const override {
+        // The store writes the record's own fields first, then the base's.
+        depoYaz(static_cast<const K&>(kayit), y, _alanlar);
+    }
+    std::shared_ptr<KutuKaydi> oku(const AlanOkuyucu& o) const override {
+        auto k = std::make_shared<K>();
+        depoOku(*k, o, _alanlar);
+        return k;
+    }
+    bool alanlariKendiOkur() const override { return _tekil; }
+    std::shared_ptr<KutuKaydi> alanlariOku(kutukod::Okuyucu& r, int sayi, const KutuDeposu& depo, int derinlik) const override {
+        auto k = std::make_shared<K>();
+        std::array<Durum, N> durum{};
+        for (int i = 0; i < sayi; ++i) {
+            const int yer = _yer[r.u8()];
+            // A number the record does not know is read and dropped.
+            if (yer < 0) kutukod::degerOku(r, depo, derinlik);
+            else _alanOku(*k, r, depo, derinlik, yer, durum, std::make_index_sequence<N>{});
+        }
+        _denetle(*k, durum, std::make_index_sequence<N>{});
+        return k;
+    }
+
+private:
+    template <size_t... I>
+    void _yerleriKur(std::index_sequence<I...>) {
+        auto koy = [&](int no, int yer) {
+            if (no == kDepoDisi) return;
+            // Two members on one number: left to the field list, which gives both the value.
+            if (_yer[size_t(no)] >= 0) _tekil = false;
+            _yer[size_t(no)] = qint16(yer);
+        };
+        (koy(depoNo(std::get<I>(_alanlar)), int(I)), ...);
+    }
+    template <size_t... I>
+    void _alanOku(K& k, kutukod::Okuyucu& r, const KutuDeposu& depo, int derinlik, int yer, std::array<Durum, N>& d,
+                  std::index_sequence<I...>) const {
+        ((yer == int(I) ? (cerceveOku(k, r, depo, derinlik, std::get<I>(_alanlar), d[I]), true) : false) || ...);
+    }
+    template <size_t... I>
+    void _denetle(K& k, const std::array<Durum, N>& d, std::index_sequence<I...>) const {
+        (cerceveDenetle(k, std::get<I>(_alanlar), d[I]), ...);
+    }
+
+    Alanlar _alanlar;
+    std::array<qint16, 256> _yer;
+    bool _tekil = true;
+};
+
+}  // namespace ayrinti
+
 // The store adapter of record K: its own fields first, the base's last.
 template <typename K, typename Oz, typename Taban = std::tuple<>>
 std::shared_ptr<KayitAdapterTemel> adapter(const Oz& oz, const Taban& taban = {}) {
-    return std::make_shared<KayitAdapter<K>>(
-        K::TIP,
-        [oz, taban](const K& k, AlanYazici& y) {
-            depoYaz(k, y, oz);
-            depoYaz(k, y, taban);
-        },
-        [oz, taban](const AlanOkuyucu& o) {
-            auto k = std::make_shared<K>();
-            depoOku(*k, o, oz);
-            depoOku(*k, o, taban);
-            return k;
-        });
+    using Alanlar = decltype(std::tuple_cat(oz, taban));
+    return std::make_shared<ayrinti::TabloAdapter<K, Alanlar>>(std::tuple_cat(oz, taban));
 }
 
 // A wire record: the base's keys first, then its own.

@@ -147,38 +147,30 @@ void KutuHam::_ac() {
     }
 }
 
+namespace {
+
+// The frame at p when its length and checksum hold (its length in L), else nullptr.
+const char* saglamCerceve(CerceveOkuyucu& okuyucu, qint64 p, qint64 boy, quint32& L) {
+    if (boy - p < 4) return nullptr;
+    const char* bas = okuyucu.al(p, 4);
+    if (!bas) return nullptr;
+    kutukod::Okuyucu lr(bas, bas + 4);
+    L = lr.u32();
+    if (L < 8 || qint64(L) - 4 > boy - p - 4) return nullptr;
+    const char* cerceve = okuyucu.al(p, L);
+    if (!cerceve) return nullptr;
+    kutukod::Okuyucu cr(cerceve + L - 4, cerceve + L);
+    if (kutukod::crc32(cerceve, L - 4) != cr.u32()) return nullptr;
+    return cerceve;
+}
+
+}  // namespace
+
 void KutuHam::_cerceveleriOku() {
     const qint64 boy = dosyaBoyu(_fd);
     CerceveOkuyucu okuyucu(_fd, boy, !_tembel);
-    qint64 p = 0;
-    std::optional<qint64> hasar;
-    while (p < boy) {
-        if (boy - p < 4) {
-            hasar = p;
-            break;
-        }
-        const char* bas = okuyucu.al(p, 4);
-        if (!bas) {
-            hasar = p;
-            break;
-        }
-        kutukod::Okuyucu lr(bas, bas + 4);
-        const quint32 L = lr.u32();
-        if (L < 8 || qint64(L) - 4 > boy - p - 4) {
-            hasar = p;
-            break;
-        }
-        const char* cerceve = okuyucu.al(p, L);
-        if (!cerceve) {
-            hasar = p;
-            break;
-        }
-        kutukod::Okuyucu cr(cerceve + L - 4, cerceve + L);
-        if (kutukod::crc32(cerceve, L - 4) != cr.u32()) {
-            hasar = p;
-            break;
-        }
-        // The checksum is right: anything wrong from here on is not a torn frame.
+    // The checksum is right: anything wrong from here on is not a torn frame.
+    auto isle = [&](const char* cerceve, qint64 p, quint32 L) {
         try {
             _cerceveyiIsle(cerceve, p, L);
         } catch (const std::bad_alloc&) {
@@ -186,49 +178,52 @@ void KutuHam::_cerceveleriOku() {
         } catch (const std::exception& e) {
             throw KutuBozukHatasi(QStringLiteral("box %1, frame at byte %2: %3").arg(_ad).arg(p).arg(QString::fromUtf8(e.what())));
         }
-        p += L;
+    };
+    qint64 son = 0;  // the end of the last sound frame
+    quint32 L = 0;
+    while (son < boy) {
+        const char* cerceve = saglamCerceve(okuyucu, son, boy, L);
+        if (!cerceve) break;
+        isle(cerceve, son, L);
+        son += L;
     }
-    if (hasar) {
+    if (son < boy) {
         qInfo().noquote() << "Recovering corrupted box.";
-        if (::ftruncate(_fd, off_t(*hasar)) != 0) throw KutuHatasi(sistemHatasi(QStringLiteral("cannot truncate box ") + _ad));
-        p = *hasar;
+        if (::ftruncate(_fd, off_t(son)) != 0) throw KutuHatasi(sistemHatasi(QStringLiteral("cannot truncate box ") + _ad));
     }
-    _yazmaKonumu = p;
+    _yazmaKonumu = son;
 }
 
 void KutuHam::_cerceveyiIsle(const char* cerceve, qint64 p, quint32 L) {
-    {
-        kutukod::Okuyucu r(cerceve + 4, cerceve + L - 4);
-        const KutuAnahtar anahtar = kutukod::anahtarOku(r);
-        if (r.bitti()) {
-            if (_girisler.erase(anahtar)) ++_eskimis;
-        } else {
-            Giris g;
-            g.konum = p;
-            g.uzunluk = L;
-            if (!_tembel) {
-                g.deger = kutukod::degerOku(r, _depo);
-                if (!r.bitti()) throw KutuHatasi(QStringLiteral("trailing bytes after a value in box %1").arg(_ad));
-                auto* k = std::get_if<std::shared_ptr<KutuKaydi>>(&g.deger);
-                if (_tipId >= 0 && !(k && (*k)->tipId() == _tipId))
-                    throw KutuHatasi(QStringLiteral("box %1 holds a value that is not a record of type %2").arg(_ad).arg(_tipId));
-                if (k) {
-                    (*k)->_kutu = this;
-                    (*k)->_anahtar = anahtar;
-                }
-            }
-            // Files mostly hold keys in rising order: then the new entry goes at the end unsearched.
-            auto it = (_girisler.empty() || _girisler.rbegin()->first < anahtar) ? _girisler.end()
-                                                                                : _girisler.lower_bound(anahtar);
-            if (it != _girisler.end() && it->first == anahtar) {
-                _baglantiyiKopar(it->second.deger);
-                it->second = std::move(g);
-                ++_eskimis;
-            } else {
-                _girisler.emplace_hint(it, anahtar, std::move(g));
-            }
-            if (anahtar.isSayi() && qint64(anahtar.sayi()) > _otomatikAnahtar) _otomatikAnahtar = anahtar.sayi();
+    kutukod::Okuyucu r(cerceve + 4, cerceve + L - 4);
+    KutuAnahtar anahtar = kutukod::anahtarOku(r);
+    if (r.bitti()) {
+        if (_girisler.erase(anahtar)) ++_eskimis;
+        return;
+    }
+    KutuDeger deger = _tembel ? KutuDeger{} : kutukod::degerOku(r, _depo);
+    if (!_tembel) {
+        if (!r.bitti()) throw KutuHatasi(QStringLiteral("trailing bytes after a value in box %1").arg(_ad));
+        auto* k = std::get_if<std::shared_ptr<KutuKaydi>>(&deger);
+        if (_tipId >= 0 && !(k && (*k)->tipId() == _tipId))
+            throw KutuHatasi(QStringLiteral("box %1 holds a value that is not a record of type %2").arg(_ad).arg(_tipId));
+        if (k) {
+            (*k)->_kutu = this;
+            (*k)->_anahtar = anahtar;
         }
+    }
+    if (anahtar.isSayi() && qint64(anahtar.sayi()) > _otomatikAnahtar) _otomatikAnahtar = anahtar.sayi();
+    // Files mostly hold keys in rising order: then the new entry goes at the end unsearched.
+    auto it = (_girisler.empty() || _girisler.rbegin()->first < anahtar) ? _girisler.end() : _girisler.lower_bound(anahtar);
+    if (it != _girisler.end() && it->first == anahtar) {
+        _baglantiyiKopar(it->second.deger);
+        it->second.deger = std::move(deger);
+        it->second.konum = p;
+        it->second.uzunluk = L;
+        ++_eskimis;
+    } else {
+        _girisler.emplace_hint(it, std::piecewise_construct, std::forward_as_tuple(std::move(anahtar)),
+                               std::forward_as_tuple(std::move(deger), p, L));
     }
 }
 

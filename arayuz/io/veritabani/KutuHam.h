@@ -8,6 +8,7 @@
 #include <qcoro/qcorotask.h>
 #include <vector>
 
+#include "io/veritabani/DugumHavuzu.h"
 #include "io/veritabani/KutuDeger.h"
 #include "io/veritabani/KutuKaydi.h"
 
@@ -86,7 +87,9 @@ private:
     int _tipId = -1;  // the record type of every value, when known
     int _fd = -1;
     int _kilitFd = -1;
-    std::map<KutuAnahtar, Giris> _girisler;
+    DugumHavuzu _dugumler;  // before the index, which gives its nodes back to it
+    using Dizin = std::map<KutuAnahtar, Giris, std::less<KutuAnahtar>, HavuzAyirici<std::pair<const KutuAnahtar, Giris>>>;
+    Dizin _girisler{Dizin::allocator_type(&_dugumler)};
     qint64 _otomatikAnahtar = -1;
     int _eskimis = 0;
     qint64 _yazmaKonumu = 0;

@@ -27,23 +27,33 @@ QCoro::Task<> KutuKaydi::sil() {
     co_await _kutu->sil(*_anahtar);
 }
 
-namespace {
-[[noreturn]] void eksik(int no, const char* tur) {
+void eksikAlan(int no, const char* tur) {
     throw KutuHatasi(QStringLiteral("required field %1 is missing or not %2").arg(no).arg(QLatin1String(tur)));
 }
-}  // namespace
 
 KutuDeger& AlanListesi::operator[](int no) {
-    for (auto& [n, d] : _v)
-        if (n == no) return d;
+    if (unsigned(no) >= _yer.size()) throw KutuHatasi(QStringLiteral("field number %1 out of range").arg(no));
+    quint16& yer = _yer[size_t(no)];
+    if (yer) return _v[yer - 1u].second;
     _v.emplace_back(no, KutuDeger{});
+    yer = quint16(_v.size());
     return _v.back().second;
 }
 
-const KutuDeger* AlanListesi::bul(int no) const {
-    for (const auto& [n, d] : _v)
-        if (n == no) return &d;
-    return nullptr;
+void AlanListesi::koy(int no, KutuDeger&& d) {
+    if (unsigned(no) >= _yer.size()) throw KutuHatasi(QStringLiteral("field number %1 out of range").arg(no));
+    quint16& yer = _yer[size_t(no)];
+    if (yer) {
+        _v[yer - 1u].second = std::move(d);
+        return;
+    }
+    _v.emplace_back(no, std::move(d));
+    yer = quint16(_v.size());
+}
+
+void AlanListesi::temizle() {
+    for (const auto& [no, d] : _v) _yer[size_t(no)] = 0;
+    _v.clear();
 }
 
 const KutuDeger* AlanOkuyucu::ham(int no) const { return alanlar.bul(no); }
@@ -54,35 +64,35 @@ qint64 AlanOkuyucu::tamsayi(int no) const {
         if (auto* i = std::get_if<qint64>(d)) return *i;
         if (auto* r = std::get_if<double>(d)) return kutukod::tamsayiyaCevir(*r);
     }
-    eksik(no, "an integer");
+    eksikAlan(no, "an integer");
 }
 
 QString AlanOkuyucu::metin(int no) const {
     const KutuDeger* d = ham(no);
     if (d)
         if (auto* s = std::get_if<QString>(d)) return *s;
-    eksik(no, "a text");
+    eksikAlan(no, "a text");
 }
 
 QByteArray AlanOkuyucu::baytlar(int no) const {
     const KutuDeger* d = ham(no);
     if (d)
         if (auto* b = std::get_if<QByteArray>(d)) return *b;
-    eksik(no, "bytes");
+    eksikAlan(no, "bytes");
 }
 
 KutuTarih AlanOkuyucu::tarih(int no) const {
     const KutuDeger* d = ham(no);
     if (d)
         if (auto* t = std::get_if<KutuTarih>(d)) return *t;
-    eksik(no, "a date-time");
+    eksikAlan(no, "a date-time");
 }
 
 std::optional<QString> AlanOkuyucu::metinYaDaBos(int no) const {
     const KutuDeger* d = ham(no);
     if (!d || kutudeger::bosMu(*d)) return std::nullopt;
     if (auto* s = std::get_if<QString>(d)) return *s;
-    eksik(no, "a text or none");
+    eksikAlan(no, "a text or none");
 }
 
 std::optional<qint64> AlanOkuyucu::tamsayiYaDaBos(int no) const {

@@ -3,6 +3,7 @@
 // their numbered fields.
 
 #include <QString>
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -12,7 +13,11 @@
 
 #include "io/veritabani/KutuDeger.h"
 
+class KutuDeposu;
 class KutuHam;
+namespace kutukod {
+class Okuyucu;
+}
 
 // A stored record is bound to its box and key; saving it writes it again under
 // that key, deleting it writes a deletion frame for that key.
@@ -48,18 +53,30 @@ public:
 
 // The fields read from a frame: the last value of a repeated number wins,
 // unknown numbers are ignored by the adapters.
-// A record has a handful of fields: a flat list, searched in order.
+// Field numbers are one byte: a table from number to place finds a field
+// without a search.
 class AlanListesi {
 public:
     // The field's value, added as none when absent; a repeated number overwrites.
+    // A number outside 0 to 255 is refused.
     KutuDeger& operator[](int no);
-    const KutuDeger* bul(int no) const;
+    const KutuDeger* bul(int no) const {
+        return unsigned(no) < _yer.size() && _yer[size_t(no)] ? &_v[_yer[size_t(no)] - 1u].second : nullptr;
+    }
+    // As operator[], taking the value itself.
+    void koy(int no, KutuDeger&& d);
     size_t size() const { return _v.size(); }
     void reserve(size_t n) { _v.reserve(n); }
+    // Empty again, keeping the room it had.
+    void temizle();
 
 private:
     std::vector<std::pair<int, KutuDeger>> _v;
+    std::array<quint16, 256> _yer{};  // place + 1; 0: absent
 };
+
+// The error of a required field that is missing or of another kind (`tur`: "an integer", …).
+[[noreturn]] void eksikAlan(int no, const char* tur);
 
 class AlanOkuyucu {
 public:
@@ -82,6 +99,13 @@ public:
     virtual int tipId() const = 0;
     virtual void yaz(const KutuKaydi& kayit, AlanYazici& yazici) const = 0;
     virtual std::shared_ptr<KutuKaydi> oku(const AlanOkuyucu& okuyucu) const = 0;
+    // An adapter may read a frame's `sayi` fields itself, straight from the
+    // bytes after the field count, to the same outcome as `oku`; opening a
+    // box then builds no field list. `derinlik` is the depth of the fields.
+    virtual bool alanlariKendiOkur() const { return false; }
+    virtual std::shared_ptr<KutuKaydi> alanlariOku(kutukod::Okuyucu&, int, const KutuDeposu&, int) const {
+        throw KutuHatasi(QStringLiteral("record type %1 has no frame reader").arg(tipId()));
+    }
 };
 
 // An adapter from two functions; T is the record class.

@@ -1,6 +1,8 @@
 #include "io/veritabani/KutuKodlama.h"
 
 #include <QStringDecoder>
+#include <QtEndian>
+#include <array>
 #include <algorithm>
 #include <limits>
 #include <cstring>
@@ -10,7 +12,78 @@
 
 namespace kutukod {
 
+namespace {
+
+// Slicing-by-16 tables: row 0 is the classic byte table, row k advances a
+// byte through k more zero bytes.
+constexpr std::array<std::array<quint32, 256>, 16> crcTablolari() {
+    std::array<std::array<quint32, 256>, 16> t{};
+    for (quint32 i = 0; i < 256; ++i) {
+        quint32 c = i;
+        for (int k = 0; k < 8; ++k) c = (c & 1) ? (c >> 1) ^ 0xEDB88320u : c >> 1;
+        t[0][i] = c;
+    }
+    for (size_t s = 1; s < 16; ++s)
+        for (size_t i = 0; i < 256; ++i) t[s][i] = (t[s - 1][i] >> 8) ^ t[0][t[s - 1][i] & 0xFF];
+    return t;
+}
+constexpr auto kCrc = crcTablolari();
+
+inline quint32 y32(const unsigned char* p) {
+    quint32 v;
+    std::memcpy(&v, p, 4);
+    return qFromLittleEndian(v);
+}
+
+// Four bytes taken as one word, advanced by `ileri` further zero bytes.
+inline quint32 kelime(quint32 w, size_t ileri) {
+    return kCrc[ileri + 3][w & 0xFF] ^ kCrc[ileri + 2][(w >> 8) & 0xFF] ^ kCrc[ileri + 1][(w >> 16) & 0xFF] ^
+           kCrc[ileri][w >> 24];
+}
+
+quint32 kisaCrc(const unsigned char* p, size_t n) {
+    quint32 c = 0xFFFFFFFFu;
+    for (; n >= 16; p += 16, n -= 16)
+        c = kelime(y32(p) ^ c, 12) ^ kelime(y32(p + 4), 8) ^ kelime(y32(p + 8), 4) ^ kelime(y32(p + 12), 0);
+    if (n >= 8) {
+        c = kelime(y32(p) ^ c, 4) ^ kelime(y32(p + 4), 0);
+        p += 8;
+        n -= 8;
+    }
+    if (n >= 4) {
+        c = kelime(y32(p) ^ c, 0);
+        p += 4;
+        n -= 4;
+    }
+    // The last one to three bytes in one step, not one step a byte.
+    switch (n) {
+    case 3: {
+        const quint32 w = c ^ (quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16);
+        c = (c >> 24) ^ kCrc[2][w & 0xFF] ^ kCrc[1][(w >> 8) & 0xFF] ^ kCrc[0][(w >> 16) & 0xFF];
+        break;
+    }
+    case 2: {
+        const quint32 w = c ^ (quint32(p[0]) | quint32(p[1]) << 8);
+        c = (c >> 16) ^ kCrc[1][w & 0xFF] ^ kCrc[0][(w >> 8) & 0xFF];
+        break;
+    }
+    case 1:
+        c = (c >> 8) ^ kCrc[0][(c ^ p[0]) & 0xFF];
+        break;
+    default:
+        break;
+    }
+    return c ^ 0xFFFFFFFFu;
+}
+
+// Below this zlib's setup costs more than its faster long loop gains.
+constexpr qsizetype kKisaSinir = 512;
+
+}  // namespace
+
 quint32 crc32(const char* veri, qsizetype uzunluk) {
+    // Frames are mostly a few dozen bytes: every opening checks one per record.
+    if (uzunluk < kKisaSinir) return kisaCrc(reinterpret_cast<const unsigned char*>(veri), size_t(std::max<qsizetype>(uzunluk, 0)));
     uLong c = ::crc32(0L, Z_NULL, 0);
     // zlib takes at most uInt bytes per call.
     while (uzunluk > 0) {
@@ -22,32 +95,7 @@ quint32 crc32(const char* veri, qsizetype uzunluk) {
     return quint32(c);
 }
 
-void Okuyucu::_gerek(qsizetype n) const {
-    if (n < 0 || _son - _p < n) throw KutuHatasi(QStringLiteral("value runs past the end of its frame"));
-}
-
-quint8 Okuyucu::u8() {
-    _gerek(1);
-    return quint8(*_p++);
-}
-
-quint32 Okuyucu::u32() {
-    _gerek(4);
-    quint32 v = quint8(_p[0]) | (quint32(quint8(_p[1])) << 8) | (quint32(quint8(_p[2])) << 16) |
-                (quint32(quint8(_p[3])) << 24);
-    _p += 4;
-    return v;
-}
-
-double Okuyucu::f64() {
-    _gerek(8);
-    quint64 bits = 0;
-    for (int i = 7; i >= 0; --i) bits = (bits << 8) | quint8(_p[i]);
-    _p += 8;
-    double d;
-    std::memcpy(&d, &bits, 8);
-    return d;
-}
+void Okuyucu::_tasti() { throw KutuHatasi(QStringLiteral("value runs past the end of its frame")); }
 
 QByteArray Okuyucu::baytlar(quint32 n) {
     _gerek(qsizetype(n));
@@ -75,27 +123,20 @@ KutuAnahtar anahtarOku(Okuyucu& r) {
     throw KutuHatasi(QStringLiteral("impossible key kind %1").arg(tur));
 }
 
-qint64 tamsayiyaCevir(double d) {
-    // Integers travel as doubles and come back truncated.
-    if (!(d == d)) return 0;
-    if (d >= 9.2233720368547758e18) return std::numeric_limits<qint64>::max();
-    if (d <= -9.2233720368547758e18) return std::numeric_limits<qint64>::min();
-    return qint64(d);
+KutuTarih tarihOku(Okuyucu& r, quint8 tip) {
+    const double ms = r.f64();
+    const bool utc = tip == 18 && r.u8() == 1;
+    return tarihYap(ms, utc);
 }
 
-static KutuTarih tarihYap(double ms, bool utc) {
+KutuTarih tarihYap(double ms, bool utc) {
     // Saturated, so that a hostile value cannot overflow.
     constexpr qint64 sinir = std::numeric_limits<qint64>::max() / 1000;
     const qint64 m = std::clamp(tamsayiyaCevir(ms), -sinir, sinir);
     return KutuTarih{m * 1000, utc};
 }
 
-// The system's records hold no records; a hostile file could nest them until
-// the stack runs out.
-constexpr int kEnDerin = 16;
-
-static KutuDeger degerOku(Okuyucu& r, const KutuDeposu& depo, int derinlik) {
-    const quint8 tip = r.u8();
+KutuDeger degerOku(Okuyucu& r, const KutuDeposu& depo, quint8 tip, int derinlik) {
     switch (tip) {
     case 0:
         return KutuBos{};
@@ -113,13 +154,9 @@ static KutuDeger degerOku(Okuyucu& r, const KutuDeposu& depo, int derinlik) {
         const quint32 n = r.u32();
         return r.baytlar(n);
     }
-    case 16: {
-        return tarihYap(r.f64(), false);
-    }
-    case 18: {
-        const double ms = r.f64();
-        return tarihYap(ms, r.u8() == 1);
-    }
+    case 16:
+    case 18:
+        return tarihOku(r, tip);
     default:
         break;
     }
@@ -128,18 +165,34 @@ static KutuDeger degerOku(Okuyucu& r, const KutuDeposu& depo, int derinlik) {
         const KayitAdapterTemel* a = depo.adapter(tipId);
         if (!a) throw KutuHatasi(QStringLiteral("unregistered record type %1").arg(tipId));
         if (derinlik >= kEnDerin) throw KutuHatasi(QStringLiteral("records nested more than %1 deep").arg(kEnDerin));
-        AlanOkuyucu alanlar;
         const quint8 sayi = r.u8();
-        alanlar.alanlar.reserve(sayi);
-        for (int i = 0; i < sayi; ++i) {
-            const int no = r.u8();
-            alanlar.alanlar[no] = degerOku(r, depo, derinlik + 1);
+        std::shared_ptr<KutuKaydi> kayit;
+        if (a->alanlariKendiOkur()) {
+            kayit = a->alanlariOku(r, sayi, depo, derinlik + 1);
+        } else {
+            // One field list per depth, emptied after each record: reading a
+            // record allocates nothing for its fields.
+            static thread_local std::array<AlanOkuyucu, kEnDerin> karalama;
+            AlanOkuyucu& alanlar = karalama[size_t(derinlik)];
+            struct Bosalt {
+                AlanListesi& l;
+                ~Bosalt() { l.temizle(); }
+            } bosalt{alanlar.alanlar};
+            for (int i = 0; i < sayi; ++i) {
+                const int no = r.u8();
+                alanlar.alanlar.koy(no, degerOku(r, depo, derinlik + 1));
+            }
+            kayit = a->oku(alanlar);
         }
-        auto kayit = a->oku(alanlar);
         if (!kayit) throw KutuHatasi(QStringLiteral("record type %1 could not be read").arg(tipId));
         return kayit;
     }
     throw KutuHatasi(QStringLiteral("unsupported value type %1").arg(tip));
+}
+
+KutuDeger degerOku(Okuyucu& r, const KutuDeposu& depo, int derinlik) {
+    const quint8 tip = r.u8();
+    return degerOku(r, depo, tip, derinlik);
 }
 
 KutuDeger degerOku(Okuyucu& r, const KutuDeposu& depo) { return degerOku(r, depo, 0); }

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <algorithm>
+#include <map>
+#include <random>
 #include <csignal>
 #include <cstring>
 #include <sys/resource.h>
@@ -9,6 +12,7 @@
 
 #include "support/BozukKutu.h"
 #include "io/veritabani/Kutu.h"
+#include "io/veritabani/KutuKodlama.h"
 #include "support/KutuFixture.h"
 
 namespace {
@@ -375,4 +379,100 @@ TEST_F(KutuDosyasi, GetOfAnOrdinaryBoxLeavesTheValueInIt) {
         EXPECT_EQ(std::static_pointer_cast<DenemeKayit>(std::get<std::shared_ptr<KutuKaydi>>(*d))->metin, "uc");
     }
     EXPECT_EQ(sayilar(k), (std::vector<qint64>{3}));
+}
+
+// The store's own checksum is the standard CRC-32 at every length, whatever
+// the alignment of the bytes, on both sides of its short-frame path.
+TEST(KutuCrc, MatchesTheStandardCrcAtEveryLengthAndAlignment) {
+    EXPECT_EQ(kutukod::crc32("123456789", 9), 0xCBF43926u);
+    EXPECT_EQ(kutukod::crc32("", 0), 0u);
+    QByteArray veri(4200, Qt::Uninitialized);
+    quint32 x = 2463534242u;
+    for (char& c : veri) {
+        x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+        c = char(x);
+    }
+    int yanlis = 0;
+    for (int kayma = 0; kayma < 16; ++kayma)
+        for (int n = 0; n <= 4096; n += (n < 1100 ? 1 : 97)) {
+            const char* p = veri.constData() + kayma;
+            if (kutukod::crc32(p, n) != quint32(::crc32(0, reinterpret_cast<const Bytef*>(p), uInt(n))) && ++yanlis < 10)
+                ADD_FAILURE() << "length " << n << " at offset " << kayma;
+        }
+    EXPECT_EQ(yanlis, 0);
+}
+
+// Random writes, deletions and clears, one at a time and in batches, with
+// integer and text keys: the box holds what a plain ordered map holds, in its
+// order, before and after reopening and after compaction.
+TEST_F(KutuDosyasi, RandomWritesMatchAnOrderedMapAcrossReopening) {
+    std::mt19937 rng(20261216);
+    std::map<KutuAnahtar, qint64> model;
+    KutuHam* k = ac("rasgele");
+    auto anahtar = [&]() -> KutuAnahtar {
+        const int r = int(rng() % 400);
+        return r < 300 ? KutuAnahtar(quint32(r * 7)) : KutuAnahtar(QStringLiteral("k%1").arg(r));
+    };
+    auto denetle = [&](KutuHam* b, const char* ne) {
+        const auto girisler = b->girisler();
+        ASSERT_EQ(girisler.size(), model.size()) << ne;
+        auto m = model.begin();
+        for (const auto& [a, d] : girisler) {
+            ASSERT_TRUE(a == m->first) << ne << ": key " << a.toString().toStdString();
+            ASSERT_EQ(std::static_pointer_cast<DenemeKayit>(std::get<std::shared_ptr<KutuKaydi>>(d))->sayi, m->second) << ne;
+            ++m;
+        }
+    };
+    for (int tur = 0; tur < 40; ++tur) {
+        for (int i = 0; i < 60; ++i) {
+            const KutuAnahtar a = anahtar();
+            const qint64 s = qint64(rng() % 100000);
+            switch (rng() % 6) {
+            case 0:
+            case 1:
+                test::bekle(k->put(a, DenemeKayit::yeni(s)));
+                model[a] = s;
+                break;
+            case 2:
+                test::bekle(k->sil(a));
+                model.erase(a);
+                break;
+            case 3: {
+                std::vector<std::pair<KutuAnahtar, KutuDeger>> y;
+                for (int j = 0; j < 20; ++j) {
+                    const KutuAnahtar b = anahtar();
+                    if (std::any_of(y.begin(), y.end(), [&](const auto& e) { return e.first == b; })) continue;
+                    y.emplace_back(b, DenemeKayit::yeni(s + j));
+                    model[b] = s + j;
+                }
+                test::bekle(k->putHepsi(std::move(y)));
+                break;
+            }
+            case 4: {
+                std::vector<KutuAnahtar> s2;
+                for (int j = 0; j < 15; ++j) s2.push_back(anahtar());
+                for (const auto& b : s2) model.erase(b);
+                test::bekle(k->silHepsi(std::move(s2)));
+                break;
+            }
+            default:
+                if (rng() % 20 == 0) {
+                    test::bekle(k->temizle());
+                    model.clear();
+                }
+                break;
+            }
+        }
+        denetle(k, "in memory");
+        if (tur % 5 == 4) {
+            k = yenidenAc("rasgele");
+            denetle(k, "reopened");
+        }
+        if (tur % 8 == 7) {
+            test::bekle(k->sikistir());
+            denetle(k, "compacted");
+        }
+    }
+    k = yenidenAc("rasgele");
+    denetle(k, "at the end");
 }
