@@ -189,7 +189,7 @@ enum class Durum : quint8 { yok, iyi, yanlis };
 // read all the same (its checks and its place in the frame) and marks the
 // field wrong, unless a later value of the same number puts it right.
 template <typename K, typename T, typename M>
-void cerceveOku(K& k, kutukod::Okuyucu& r, const KutuDeposu& depo, int derinlik, const Alan<T, M>& a, Durum& d) {
+Q_ALWAYS_INLINE void cerceveOku(K& k, kutukod::Okuyucu& r, const KutuDeposu& depo, int derinlik, const Alan<T, M>& a, Durum& d) {
     const quint8 tip = r.u8();
     if constexpr (!ListeMi<M>::value) {
         M& v = k.*a.uye;
