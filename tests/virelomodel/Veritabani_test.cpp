@@ -150,7 +150,7 @@ TEST_F(VeritabaniTest, DeletingASchoolCascadesToItsRowsAndJournalsEach) {
 TEST_F(VeritabaniTest, ACascadeThatFailsIsLoggedAndTheSchoolStaysDeleted) {
     ikiOkul();
     // The boards' box closed under the cascade: its deletion fails.
-    test::bekle(vt().tahta().box().ham()->kapat());
+    vt().tahta().box().ham()->testIcinKapat();
     const int loglar = GenelKutuServis::lg().uzunluk();
     auto okul = test::bekle(vt().okul().getirFromId(7));
     EXPECT_FALSE(test::bekle(vt().okul().silBaglantiliKayitlar(okul)));
@@ -187,7 +187,7 @@ TEST_F(VeritabaniTest, WipeWritesSetting8ToTheFileBeforeDeletingAnything) {
     ayar().setDeger(8, 1234);
     test::olaylariIsle(20);
     // Stop the wipe at its first deletion by closing the links' box.
-    test::bekle(vt().link().box().ham()->kapat());
+    vt().link().box().ham()->testIcinKapat();
     EXPECT_THROW(test::bekle(vt().tumVerileriSil()), std::exception);
     // Read the settings box back from its file, as the next start would.
     KutuDeposu::inst().testIcinSifirla();

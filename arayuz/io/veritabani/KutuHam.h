@@ -51,6 +51,10 @@ public:
     QCoro::Task<int> temizle();
     QCoro::Task<> sikistir();
     QCoro::Task<> kapat();
+    // Tests: the files closed and the lock released, but the object left to
+    // whoever holds it, so that every operation on it fails as on a closed box
+    // (`kapat` deletes it). The store forgets it at its reset.
+    void testIcinKapat() { _kapatSenkron(); }
 
     qint64 otomatikAnahtar() const { return _otomatikAnahtar; }
     int eskimisSayisi() const { return _eskimis; }
