@@ -214,6 +214,8 @@ Q_ALWAYS_INLINE void cerceveOku(K& k, kutukod::Okuyucu& r, const KutuDeposu& dep
     kutukod::degerOku(r, depo, tip, derinlik);
     d = Durum::yanlis;
 }
+// A wire-only check has no store number, so no frame value reaches it; the
+// overload lets the table's fold compile.
 template <typename K, typename M>
 void cerceveOku(K&, kutukod::Okuyucu& r, const KutuDeposu& depo, int derinlik, const Denetim<M>&, Durum&) {
     kutukod::degerOku(r, depo, derinlik);

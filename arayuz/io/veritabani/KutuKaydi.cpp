@@ -31,9 +31,13 @@ void eksikAlan(int no, const char* tur) {
     throw KutuHatasi(QStringLiteral("required field %1 is missing or not %2").arg(no).arg(QLatin1String(tur)));
 }
 
-KutuDeger& AlanListesi::operator[](int no) {
+quint16& AlanListesi::_yeri(int no) {
     if (unsigned(no) >= _yer.size()) throw KutuHatasi(QStringLiteral("field number %1 out of range").arg(no));
-    quint16& yer = _yer[size_t(no)];
+    return _yer[size_t(no)];
+}
+
+KutuDeger& AlanListesi::operator[](int no) {
+    quint16& yer = _yeri(no);
     if (yer) return _v[yer - 1u].second;
     _v.emplace_back(no, KutuDeger{});
     yer = quint16(_v.size());
@@ -41,8 +45,7 @@ KutuDeger& AlanListesi::operator[](int no) {
 }
 
 void AlanListesi::koy(int no, KutuDeger&& d) {
-    if (unsigned(no) >= _yer.size()) throw KutuHatasi(QStringLiteral("field number %1 out of range").arg(no));
-    quint16& yer = _yer[size_t(no)];
+    quint16& yer = _yeri(no);
     if (yer) {
         _v[yer - 1u].second = std::move(d);
         return;

@@ -66,11 +66,11 @@ public:
     // As operator[], taking the value itself.
     void koy(int no, KutuDeger&& d);
     size_t size() const { return _v.size(); }
-    void reserve(size_t n) { _v.reserve(n); }
     // Empty again, keeping the room it had.
     void temizle();
 
 private:
+    quint16& _yeri(int no);
     std::vector<std::pair<int, KutuDeger>> _v;
     std::array<quint16, 256> _yer{};  // place + 1; 0: absent
 };

@@ -123,17 +123,17 @@ KutuAnahtar anahtarOku(Okuyucu& r) {
     throw KutuHatasi(QStringLiteral("impossible key kind %1").arg(tur));
 }
 
-KutuTarih tarihOku(Okuyucu& r, quint8 tip) {
-    const double ms = r.f64();
-    const bool utc = tip == 18 && r.u8() == 1;
-    return tarihYap(ms, utc);
-}
-
-KutuTarih tarihYap(double ms, bool utc) {
+static KutuTarih tarihYap(double ms, bool utc) {
     // Saturated, so that a hostile value cannot overflow.
     constexpr qint64 sinir = std::numeric_limits<qint64>::max() / 1000;
     const qint64 m = std::clamp(tamsayiyaCevir(ms), -sinir, sinir);
     return KutuTarih{m * 1000, utc};
+}
+
+KutuTarih tarihOku(Okuyucu& r, quint8 tip) {
+    const double ms = r.f64();
+    const bool utc = tip == 18 && r.u8() == 1;
+    return tarihYap(ms, utc);
 }
 
 KutuDeger degerOku(Okuyucu& r, const KutuDeposu& depo, quint8 tip, int derinlik) {

@@ -66,7 +66,6 @@ KutuDeger degerOku(Okuyucu& r, const KutuDeposu& depo, int derinlik);
 KutuDeger degerOku(Okuyucu& r, const KutuDeposu& depo, quint8 tip, int derinlik);
 // Type 16 or 18, after its type byte.
 KutuTarih tarihOku(Okuyucu& r, quint8 tip);
-KutuTarih tarihYap(double ms, bool utc);
 // A stored double as an integer: truncated, saturated, NaN as 0.
 inline qint64 tamsayiyaCevir(double d) {
     // Integers travel as doubles and come back truncated.
