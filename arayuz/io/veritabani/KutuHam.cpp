@@ -4,7 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <atomic>
+#include <exception>
+#include <optional>
 #include <set>
+#include <system_error>
+#include <thread>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -93,6 +98,123 @@ private:
     qint64 _tamponBas = 0;
 };
 
+quint32 le32(const char* p) {
+    quint32 v;
+    std::memcpy(&v, p, 4);
+    return qFromLittleEndian(v);
+}
+
+// Files from this size on are read and checked on a thread of their own.
+constexpr qint64 kOnOkumaEsigi = qint64(1) << 20;
+constexpr qint64 kOnOkumaParcasi = qint64(1) << 20;
+qint64 onOkumaEsigi = -1;  // tests: any size, on any machine
+qint64 onOkumaParcasi = kOnOkumaParcasi;
+
+// Reads a whole file and checks its frames' lengths and checksums in file
+// order on a thread of its own, publishing how far the frames are sound, while
+// the opening builds entries from the frames checked so far. It ends where
+// reading frame after frame would: at the first frame whose length or checksum
+// fails. It reads the file to its end in any case, so a read error fails the
+// opening as reading the whole file first does.
+class OnOkuyucu {
+public:
+    OnOkuyucu(int fd, qint64 boy) : _fd(fd), _boy(boy), _tampon(boy, Qt::Uninitialized) {
+        _veri = _tampon.data();
+        _is = std::thread([this] { _calis(); });
+    }
+    ~OnOkuyucu() {
+        _dur.store(true, std::memory_order_relaxed);
+        _is.join();
+    }
+    OnOkuyucu(const OnOkuyucu&) = delete;
+    OnOkuyucu& operator=(const OnOkuyucu&) = delete;
+
+    const char* veri() const { return _veri; }
+    // The end of the frames found sound: past `konum`, or `konum` itself when
+    // the sound frames end there. Throws what the read threw.
+    qint64 bekle(qint64 konum) {
+        for (;;) {
+            const quint32 surum = _surum.load(std::memory_order_acquire);
+            qint64 s = _saglam.load(std::memory_order_acquire);
+            if (s > konum) return s;
+            const int b = _bitti.load(std::memory_order_acquire);
+            if (b != 0) {
+                if (b == 2) std::rethrow_exception(_hata);
+                return _saglam.load(std::memory_order_acquire);
+            }
+            _surum.wait(surum, std::memory_order_acquire);
+        }
+    }
+
+private:
+    void _yayinla(qint64 p) noexcept {
+        _saglam.store(p, std::memory_order_release);
+        _surum.fetch_add(1, std::memory_order_release);
+        _surum.notify_one();
+    }
+    void _calis() noexcept {
+        try {
+            qint64 okunan = 0;
+            qint64 p = 0;
+            bool sonu = false;  // the end of the sound frames is found
+            int sayac = 0;
+            while (!_dur.load(std::memory_order_relaxed)) {
+                if (okunan < _boy) {
+                    const qint64 n = std::min(onOkumaParcasi, _boy - okunan);
+                    if (tamOku(_fd, _veri + okunan, n, okunan) != n) throw KutuHatasi(QStringLiteral("short read of a box file"));
+                    okunan += n;
+                }
+                while (!sonu) {
+                    if (_boy - p < 4) {
+                        sonu = true;
+                        break;
+                    }
+                    if (p + 4 > okunan) break;
+                    const quint32 L = le32(_veri + p);
+                    if (L < 8 || qint64(L) - 4 > _boy - p - 4) {
+                        sonu = true;
+                        break;
+                    }
+                    if (p + L > okunan) break;
+                    if (kutukod::crc32(_veri + p, L - 4) != le32(_veri + p + L - 4)) {
+                        sonu = true;
+                        break;
+                    }
+                    p += L;
+                    // Now and then, not at every frame: the opening reads this line.
+                    if (++sayac % 256 == 0) _yayinla(p);
+                }
+                _yayinla(p);
+                if (okunan == _boy) {
+                    _bitti.store(1, std::memory_order_release);
+                    _yayinla(p);
+                    return;
+                }
+            }
+        } catch (...) {
+            _hata = std::current_exception();
+            _bitti.store(2, std::memory_order_release);
+            _yayinla(_saglam.load(std::memory_order_relaxed));
+        }
+    }
+
+    int _fd;
+    qint64 _boy;
+    QByteArray _tampon;
+    char* _veri;
+    std::atomic<qint64> _saglam{0};
+    std::atomic<quint32> _surum{0};
+    std::atomic<int> _bitti{0};  // 1: read to the end, 2: the read failed
+    std::atomic<bool> _dur{false};
+    std::exception_ptr _hata;
+    std::thread _is;
+};
+
+bool onOkunsun(qint64 boy) {
+    if (onOkumaEsigi >= 0) return boy >= onOkumaEsigi;
+    return boy >= kOnOkumaEsigi && std::thread::hardware_concurrency() > 1;
+}
+
 }  // namespace
 
 KutuHam::KutuHam(KutuDeposu& depo, QString ad, QString klasor, bool tembel)
@@ -166,9 +288,13 @@ const char* saglamCerceve(CerceveOkuyucu& okuyucu, qint64 p, qint64 boy, quint32
 
 }  // namespace
 
+void KutuHam::testIcinOnOkuma(qint64 esik, qint64 parca) {
+    onOkumaEsigi = esik;
+    onOkumaParcasi = parca > 0 ? parca : kOnOkumaParcasi;
+}
+
 void KutuHam::_cerceveleriOku() {
     const qint64 boy = dosyaBoyu(_fd);
-    CerceveOkuyucu okuyucu(_fd, boy, !_tembel);
     // The checksum is right: anything wrong from here on is not a torn frame.
     auto isle = [&](const char* cerceve, qint64 p, quint32 L) {
         try {
@@ -180,12 +306,35 @@ void KutuHam::_cerceveleriOku() {
         }
     };
     qint64 son = 0;  // the end of the last sound frame
-    quint32 L = 0;
-    while (son < boy) {
-        const char* cerceve = saglamCerceve(okuyucu, son, boy, L);
-        if (!cerceve) break;
-        isle(cerceve, son, L);
-        son += L;
+    std::optional<OnOkuyucu> on;
+    if (!_tembel && onOkunsun(boy)) {
+        try {
+            on.emplace(_fd, boy);
+        } catch (const std::system_error&) {
+            // no thread to spare: read it here
+        }
+    }
+    if (on) {
+        const char* v = on->veri();
+        for (qint64 saglam = 0;;) {
+            if (son >= saglam && (saglam = on->bekle(son)) <= son) break;
+            const quint32 L = le32(v + son);
+            // The frames were written on the other core: asked for ahead of use, they are here when needed.
+            __builtin_prefetch(v + std::min(son + 1024, saglam - 1));
+            __builtin_prefetch(v + std::min(son + 1088, saglam - 1));
+            isle(v + son, son, L);
+            son += L;
+        }
+        on.reset();
+    } else {
+        CerceveOkuyucu okuyucu(_fd, boy, !_tembel);
+        quint32 L = 0;
+        while (son < boy) {
+            const char* cerceve = saglamCerceve(okuyucu, son, boy, L);
+            if (!cerceve) break;
+            isle(cerceve, son, L);
+            son += L;
+        }
     }
     if (son < boy) {
         qInfo().noquote() << "Recovering corrupted box.";

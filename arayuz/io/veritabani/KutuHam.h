@@ -55,6 +55,10 @@ public:
     // whoever holds it, so that every operation on it fails as on a closed box
     // (`kapat` deletes it). The store forgets it at its reset.
     void testIcinKapat() { _kapatSenkron(); }
+    // Tests: files from `esik` bytes on are read and checked by a second
+    // thread, `parca` bytes at a time, on any machine; a negative `esik`
+    // goes back to the default.
+    static void testIcinOnOkuma(qint64 esik, qint64 parca = 0);
 
     qint64 otomatikAnahtar() const { return _otomatikAnahtar; }
     int eskimisSayisi() const { return _eskimis; }

@@ -451,3 +451,138 @@ TEST_F(BozukKutu, SoundFramesInAnyOrderOpenWithoutLoss) {
         }
     }
 }
+
+namespace {
+
+// What an opening left: the error, or the entries; and the file.
+struct Sonuc {
+    std::string hata;
+    std::vector<std::pair<QByteArray, QByteArray>> girisler;  // key and value as the store writes them
+    QByteArray dosya;
+    bool operator==(const Sonuc&) const = default;
+};
+
+}  // namespace
+
+// A large file is read and checked on a second thread while the entries are
+// built: whatever the bytes, the outcome is the one of reading frame after
+// frame. Pieces of a few bytes put frame and piece edges everywhere.
+TEST_F(BozukKutu, ReadingAheadOnASecondThreadEndsAsReadingFrameAfterFrame) {
+    std::mt19937 rng(kTohum + 3);
+    struct Geri {
+        ~Geri() { KutuHam::testIcinOnOkuma(-1); }
+    } geri;
+    auto sonuc = [&](const KutuTuru& t, const QByteArray& d, qint64 esik, qint64 parca) {
+        KutuHam::testIcinOnOkuma(esik, parca);
+        yaz(t.ad + ".kutu", d);
+        Sonuc s;
+        try {
+            KutuHam* k = ac(t);
+            for (const auto& [a, v] : k->girisler())
+                s.girisler.emplace_back(KutuDeposu::anahtarKodla(a), KutuDeposu::inst().degerKodla(v));
+            test::bekle(k->kapat());
+        } catch (const KutuHatasi& e) {
+            s.hata = e.what();
+        }
+        s.dosya = oku(t.ad + ".kutu");
+        return s;
+    };
+    int acilan = 0, hatali = 0, kesilen = 0;
+    for (const auto& t : turler()) {
+        if (t.tembel) continue;  // a lazy box reads a window at a time, never the whole file
+        const QByteArray tohum = tohumDosya(t);
+        const auto tc = cerceveler(tohum);
+        const auto degerler = saldirganDegerler(t.tip, rng);
+        for (int i = 0; i < 150 && !HasFailure(); ++i) {
+            // Up to some hundred frames, then the kinds of damage above.
+            QByteArray d;
+            for (int n = 1 + int(rng() % 30); n > 0; --n) d += tohum;
+            const auto dc = cerceveler(d);
+            auto [p, L] = dc[rng() % dc.size()];
+            switch (i % 6) {
+            case 0:
+                break;
+            case 1:
+                d[p + rng() % L] ^= char(1 << (rng() % 8));
+                break;
+            case 2:
+                d.truncate(p + qsizetype(rng() % L));
+                break;
+            case 3:
+                d[p + 4 + rng() % (L - 8)] = char(rng());
+                crcDuzelt(d, p, L);
+                break;
+            case 4:
+                d.insert(p, cerceve(intAnahtar(rng() % 40), degerler[rng() % degerler.size()]));
+                break;
+            case 5:
+                d.insert(p, rastgele(rng, 1 + int(rng() % 9)));
+                break;
+            }
+            SCOPED_TRACE(QStringLiteral("box %1, file %2, kind %3").arg(t.ad).arg(i).arg(i % 6).toStdString());
+            const Sonuc sirayla = sonuc(t, d, std::numeric_limits<qint64>::max(), 0);
+            const qint64 parca = qint64(1 + rng() % 97);
+            const Sonuc onden = sonuc(t, d, 0, parca);
+            EXPECT_TRUE(onden == sirayla) << "pieces of " << parca << " bytes: " << onden.hata << " / " << sirayla.hata
+                                          << ", " << onden.girisler.size() << " / " << sirayla.girisler.size()
+                                          << " entries, " << onden.dosya.size() << " / " << sirayla.dosya.size() << " bytes";
+            if (!sirayla.hata.empty()) ++hatali;
+            else if (sirayla.dosya.size() < d.size()) ++kesilen;
+            else ++acilan;
+        }
+    }
+    // All three outcomes were met, so each was compared.
+    EXPECT_GT(acilan, 20);
+    EXPECT_GT(hatali, 20);
+    EXPECT_GT(kesilen, 20);
+}
+
+// A box past the size at which the read goes to a second thread, on the
+// machine's own choice: a frame torn in the middle cuts the file there, and
+// a sound frame that cannot be read fails the opening, naming it.
+TEST_F(BozukKutu, ALargeBoxIsCutAtItsFirstTornFrameOrFailsAtItsFirstUnreadableOne) {
+    const int kAdet = 40000;
+    KutuHam* k = test::bekle(KutuDeposu::inst().kutuAc("ay", Ayar::TIP));
+    std::vector<std::pair<KutuAnahtar, KutuDeger>> g;
+    const auto ay = turler()[0];
+    for (int i = 0; i < kAdet; ++i) g.emplace_back(KutuAnahtar(quint32(i)), ay.kayit(i));
+    test::bekle(k->putHepsi(std::move(g)));
+    test::bekle(k->kapat());
+    const QByteArray tam = oku("ay.kutu");
+    ASSERT_GT(tam.size(), 2 << 20);
+    const auto c = cerceveler(tam);
+    ASSERT_EQ(c.size(), size_t(kAdet));
+
+    for (const int i : {0, 1, 19000, kAdet / 2, kAdet - 1}) {
+        SCOPED_TRACE(i);
+        auto [p, L] = c[size_t(i)];
+        {
+            QByteArray d = tam;
+            d[p + L - 5] ^= 0x10;  // its checksum fails
+            yaz("ay.kutu", d);
+            KutuHam* b = test::bekle(KutuDeposu::inst().kutuAc("ay", Ayar::TIP));
+            EXPECT_EQ(b->uzunluk(), i);
+            EXPECT_EQ(oku("ay.kutu"), tam.left(p));
+            test::bekle(b->kapat());
+        }
+        {
+            QByteArray d = tam;
+            d[p + 9] = char(17);  // the record's type byte: a value type the store does not read
+            crcDuzelt(d, p, L);
+            yaz("ay.kutu", d);
+            try {
+                test::bekle(KutuDeposu::inst().kutuAc("ay", Ayar::TIP));
+                ADD_FAILURE() << "opened";
+            } catch (const KutuBozukHatasi& e) {
+                EXPECT_NE(std::string(e.what()).find("frame at byte " + std::to_string(p) + ":"), std::string::npos) << e.what();
+            }
+            EXPECT_EQ(oku("ay.kutu"), d);
+            EXPECT_EQ(KutuDeposu::inst().acikKutu("ay"), nullptr);
+        }
+    }
+    yaz("ay.kutu", tam);
+    KutuHam* b = test::bekle(KutuDeposu::inst().kutuAc("ay", Ayar::TIP));
+    EXPECT_EQ(b->uzunluk(), kAdet);
+    EXPECT_EQ(oku("ay.kutu"), tam);
+    test::bekle(b->kapat());
+}
