@@ -553,7 +553,10 @@ TEST_F(BozukKutu, ALargeBoxIsCutAtItsFirstTornFrameOrFailsAtItsFirstUnreadableOn
     const auto c = cerceveler(tam);
     ASSERT_EQ(c.size(), size_t(kAdet));
 
-    for (const int i : {0, 1, 19000, kAdet / 2, kAdet - 1}) {
+    // The frame across the first megabyte's edge, where the second thread's first read ends.
+    int kenar = 0;
+    while (c[size_t(kenar)].first + c[size_t(kenar)].second <= (1 << 20)) ++kenar;
+    for (const int i : {0, 1, kenar, kenar + 1, kAdet / 2, kAdet - 1}) {
         SCOPED_TRACE(i);
         auto [p, L] = c[size_t(i)];
         {
