@@ -104,6 +104,10 @@ quint32 le32(const char* p) {
     return qFromLittleEndian(v);
 }
 
+// A frame's length, read at p, fits the file: a frame is at least its length and checksum.
+bool uzunlukSigar(quint32 L, qint64 p, qint64 boy) { return L >= 8 && qint64(L) - 4 <= boy - p - 4; }
+bool crcTutar(const char* cerceve, quint32 L) { return kutukod::crc32(cerceve, L - 4) == le32(cerceve + L - 4); }
+
 // Files from this size on are read and checked on a thread of their own.
 constexpr qint64 kOnOkumaEsigi = qint64(1) << 20;
 constexpr qint64 kOnOkumaParcasi = qint64(1) << 20;
@@ -171,12 +175,12 @@ private:
                     }
                     if (p + 4 > okunan) break;
                     const quint32 L = le32(_veri + p);
-                    if (L < 8 || qint64(L) - 4 > _boy - p - 4) {
+                    if (!uzunlukSigar(L, p, _boy)) {
                         sonu = true;
                         break;
                     }
                     if (p + L > okunan) break;
-                    if (kutukod::crc32(_veri + p, L - 4) != le32(_veri + p + L - 4)) {
+                    if (!crcTutar(_veri + p, L)) {
                         sonu = true;
                         break;
                     }
@@ -184,12 +188,9 @@ private:
                     // Now and then, not at every frame: the opening reads this line.
                     if (++sayac % 256 == 0) _yayinla(p);
                 }
+                if (okunan == _boy) _bitti.store(1, std::memory_order_release);
                 _yayinla(p);
-                if (okunan == _boy) {
-                    _bitti.store(1, std::memory_order_release);
-                    _yayinla(p);
-                    return;
-                }
+                if (okunan == _boy) return;
             }
         } catch (...) {
             _hata = std::current_exception();
@@ -276,14 +277,10 @@ const char* saglamCerceve(CerceveOkuyucu& okuyucu, qint64 p, qint64 boy, quint32
     if (boy - p < 4) return nullptr;
     const char* bas = okuyucu.al(p, 4);
     if (!bas) return nullptr;
-    kutukod::Okuyucu lr(bas, bas + 4);
-    L = lr.u32();
-    if (L < 8 || qint64(L) - 4 > boy - p - 4) return nullptr;
+    L = le32(bas);
+    if (!uzunlukSigar(L, p, boy)) return nullptr;
     const char* cerceve = okuyucu.al(p, L);
-    if (!cerceve) return nullptr;
-    kutukod::Okuyucu cr(cerceve + L - 4, cerceve + L);
-    if (kutukod::crc32(cerceve, L - 4) != cr.u32()) return nullptr;
-    return cerceve;
+    return cerceve && crcTutar(cerceve, L) ? cerceve : nullptr;
 }
 
 }  // namespace
