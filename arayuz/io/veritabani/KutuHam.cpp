@@ -355,7 +355,7 @@ void KutuHam::_cerceveyiIsle(const char* cerceve, qint64 p, quint32 L) {
             throw KutuHatasi(QStringLiteral("box %1 holds a value that is not a record of type %2").arg(_ad).arg(_tipId));
         if (k) {
             (*k)->_kutu = this;
-            if (anahtar.isSayi()) (*k)->_anahtar.emplace(anahtar.sayi());
+            if (anahtar.isSayi()) (*k)->_anahtar = KutuAnahtar(anahtar.sayi());
             else (*k)->_anahtar = anahtar;
         }
     }
@@ -378,9 +378,20 @@ void KutuHam::_baglantiyiKopar(const KutuDeger& d) {
     if (auto* k = std::get_if<std::shared_ptr<KutuKaydi>>(&d)) {
         if (*k && (*k)->_kutu == this) {
             (*k)->_kutu = nullptr;
-            (*k)->_anahtar.reset();
+            (*k)->_anahtar = KutuAnahtar();
         }
     }
+}
+
+std::shared_ptr<KutuKaydi> KutuHam::_tutucu(KutuKaydi& kayit) const {
+    _acikMi();
+    // A lazy box keeps no values: the record is only written, within the call.
+    if (_tembel) return std::shared_ptr<KutuKaydi>(std::shared_ptr<KutuKaydi>(), &kayit);
+    // An ordinary box holds each record bound to it in that record's entry.
+    auto it = _girisler.find(kayit._anahtar);
+    if (it != _girisler.end())
+        if (auto* r = std::get_if<std::shared_ptr<KutuKaydi>>(&it->second.deger); r && r->get() == &kayit) return *r;
+    throw KutuHatasi(QStringLiteral("a record bound to box %1 is not in it").arg(_ad));
 }
 
 std::vector<KutuDeger> KutuHam::degerler() const {
@@ -505,7 +516,7 @@ void KutuHam::_yaz(std::vector<Yazim> yazimlar) {
                 if (!*r) throw KutuHatasi(QStringLiteral("cannot store an empty record"));
                 if ((*r)->_kutu && (*r)->_kutu != this)
                     throw KutuHatasi(QStringLiteral("the record is already stored in box %1").arg((*r)->_kutu->ad()));
-                if ((*r)->_kutu == this && (*r)->_anahtar && !((*r)->_anahtar == y.anahtar))
+                if ((*r)->_kutu == this && !((*r)->_anahtar == y.anahtar))
                     throw KutuHatasi(QStringLiteral("the same record cannot be stored under two keys"));
             }
         }
@@ -575,7 +586,7 @@ void KutuHam::_yaz(std::vector<Yazim> yazimlar) {
         for (auto it = eskiler.rbegin(); it != eskiler.rend(); ++it) {
             if (it->yeniKayit) {
                 it->yeniKayit->_kutu = nullptr;
-                it->yeniKayit->_anahtar.reset();
+                it->yeniKayit->_anahtar = KutuAnahtar();
             }
             if (it->giris) {
                 if (auto* r = std::get_if<std::shared_ptr<KutuKaydi>>(&it->giris->deger)) {

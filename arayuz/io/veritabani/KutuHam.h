@@ -86,6 +86,8 @@ private:
     void _kapatSenkron();
     void _acikMi() const;
     void _baglantiyiKopar(const KutuDeger& d);
+    // A bound record as the value that saving it writes.
+    std::shared_ptr<KutuKaydi> _tutucu(KutuKaydi& kayit) const;
     KutuDeger _cerceveOku(const Giris& g) const;
 
     KutuDeposu& _depo;

@@ -18,13 +18,13 @@ bool KutuAnahtar::_metinliKucuk(const KutuAnahtar& o) const {
 }
 
 QCoro::Task<> KutuKaydi::kaydet() {
-    if (!_kutu || !_anahtar) throw KutuHatasi(QStringLiteral("the record is not in a box"));
-    co_await _kutu->put(*_anahtar, shared_from_this());
+    if (!_kutu) throw KutuHatasi(QStringLiteral("the record is not in a box"));
+    co_await _kutu->put(_anahtar, _kutu->_tutucu(*this));
 }
 
 QCoro::Task<> KutuKaydi::sil() {
-    if (!_kutu || !_anahtar) throw KutuHatasi(QStringLiteral("the record is not in a box"));
-    co_await _kutu->sil(*_anahtar);
+    if (!_kutu) throw KutuHatasi(QStringLiteral("the record is not in a box"));
+    co_await _kutu->sil(_anahtar);
 }
 
 void eksikAlan(int no, const char* tur) {

@@ -21,13 +21,13 @@ class Okuyucu;
 
 // A stored record is bound to its box and key; saving it writes it again under
 // that key, deleting it writes a deletion frame for that key.
-class KutuKaydi : public std::enable_shared_from_this<KutuKaydi> {
+class KutuKaydi {
 public:
     virtual ~KutuKaydi() = default;
     virtual int tipId() const = 0;
 
     KutuHam* kutu() const { return _kutu; }
-    std::optional<KutuAnahtar> anahtar() const { return _anahtar; }
+    std::optional<KutuAnahtar> anahtar() const { return _kutu ? std::optional<KutuAnahtar>(_anahtar) : std::nullopt; }
     bool isBagli() const { return _kutu != nullptr; }
 
     // Put under its own key; an unbound record is refused.
@@ -38,7 +38,8 @@ public:
 private:
     friend class KutuHam;
     KutuHam* _kutu = nullptr;
-    std::optional<KutuAnahtar> _anahtar;
+    // Its key while it is bound (`_kutu` set); every record carries one, so no optional around it.
+    KutuAnahtar _anahtar;
 };
 
 // Collects the fields of one record in writing order.
