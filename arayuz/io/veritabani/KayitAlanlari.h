@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "io/veritabani/EntityTemel.h"
+#include "io/veritabani/KayitBloklari.h"
 #include "io/veritabani/KutuKodlama.h"
 
 namespace kayitalan {
@@ -272,7 +273,7 @@ public:
     }
     bool alanlariKendiOkur() const override { return _tekil; }
     std::shared_ptr<KutuKaydi> alanlariOku(kutukod::Okuyucu& r, int sayi, const KutuDeposu& depo, int derinlik) const override {
-        auto k = std::make_shared<K>();
+        auto k = kayitblok::Acilis::yap<K>();
         std::array<Durum, N> durum{};
         for (int i = 0; i < sayi; ++i) {
             const int yer = _yer[r.u8()];

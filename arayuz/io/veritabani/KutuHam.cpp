@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "io/veritabani/KayitBloklari.h"
 #include "io/veritabani/KutuDeposu.h"
 #include "io/veritabani/KutuKodlama.h"
 
@@ -303,6 +304,9 @@ void KutuHam::_cerceveleriOku() {
         }
     };
     qint64 son = 0;  // the end of the last sound frame
+    // The records of this opening come from blocks of their own.
+    std::optional<kayitblok::Acilis> bloklar;
+    if (!_tembel) bloklar.emplace();
     std::optional<OnOkuyucu> on;
     if (!_tembel && onOkunsun(boy)) {
         try {
