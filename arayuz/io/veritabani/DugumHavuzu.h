@@ -61,22 +61,3 @@ private:
     std::size_t _kalan = 0;
     std::vector<void*> _bloklar;
 };
-
-// A standard allocator over a pool: single objects from the pool, arrays from the heap.
-template <typename T>
-struct HavuzAyirici {
-    using value_type = T;
-    DugumHavuzu* havuz;
-    explicit HavuzAyirici(DugumHavuzu* h) noexcept : havuz(h) {}
-    template <typename U>
-    HavuzAyirici(const HavuzAyirici<U>& o) noexcept : havuz(o.havuz) {}
-    T* allocate(std::size_t n) {
-        return static_cast<T*>(n == 1 ? havuz->al(sizeof(T)) : ::operator new(n * sizeof(T)));
-    }
-    void deallocate(T* p, std::size_t n) noexcept {
-        if (n == 1) havuz->birak(p, sizeof(T));
-        else ::operator delete(p);
-    }
-    template <typename U>
-    bool operator==(const HavuzAyirici<U>& o) const noexcept { return havuz == o.havuz; }
-};

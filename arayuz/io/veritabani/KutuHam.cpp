@@ -364,17 +364,13 @@ void KutuHam::_cerceveyiIsle(const char* cerceve, qint64 p, quint32 L) {
         }
     }
     if (anahtar.isSayi() && qint64(anahtar.sayi()) > _otomatikAnahtar) _otomatikAnahtar = anahtar.sayi();
-    // Files mostly hold keys in rising order: then the new entry goes at the end unsearched.
-    auto it = (_girisler.empty() || _girisler.rbegin()->first < anahtar) ? _girisler.end() : _girisler.lower_bound(anahtar);
-    if (it != _girisler.end() && it->first == anahtar) {
+    auto [it, yeni] = _girisler.try_emplace(std::move(anahtar), std::move(deger), p, L);
+    if (!yeni) {
         _baglantiyiKopar(it->second.deger);
         it->second.deger = std::move(deger);
         it->second.konum = p;
         it->second.uzunluk = L;
         ++_eskimis;
-    } else {
-        _girisler.emplace_hint(it, std::piecewise_construct, std::forward_as_tuple(std::move(anahtar)),
-                               std::forward_as_tuple(std::move(deger), p, L));
     }
 }
 
@@ -571,7 +567,7 @@ void KutuHam::_yaz(std::vector<Yazim> yazimlar) {
                 it->second = std::move(g);
                 ++_eskimis;
             } else {
-                _girisler.emplace(h.anahtar, std::move(g));
+                _girisler.try_emplace(h.anahtar, std::move(g));
             }
             if (h.anahtar.isSayi() && qint64(h.anahtar.sayi()) > _otomatikAnahtar) _otomatikAnahtar = h.anahtar.sayi();
         } else if (it != _girisler.end()) {

@@ -3,14 +3,13 @@
 // the live entries in memory (values, or only frame positions for a lazy box).
 
 #include <QString>
-#include <map>
 #include <optional>
 #include <qcoro/qcorotask.h>
 #include <vector>
 
-#include "io/veritabani/DugumHavuzu.h"
 #include "io/veritabani/KutuDeger.h"
 #include "io/veritabani/KutuKaydi.h"
+#include "io/veritabani/SiraliDizin.h"
 
 class KutuDeposu;
 
@@ -97,9 +96,7 @@ private:
     int _tipId = -1;  // the record type of every value, when known
     int _fd = -1;
     int _kilitFd = -1;
-    DugumHavuzu _dugumler;  // before the index, which gives its nodes back to it
-    using Dizin = std::map<KutuAnahtar, Giris, std::less<KutuAnahtar>, HavuzAyirici<std::pair<const KutuAnahtar, Giris>>>;
-    Dizin _girisler{Dizin::allocator_type(&_dugumler)};
+    SiraliDizin<KutuAnahtar, Giris> _girisler;
     qint64 _otomatikAnahtar = -1;
     int _eskimis = 0;
     qint64 _yazmaKonumu = 0;
