@@ -359,8 +359,7 @@ void KutuHam::_cerceveyiIsle(const char* cerceve, qint64 p, quint32 L) {
             throw KutuHatasi(QStringLiteral("box %1 holds a value that is not a record of type %2").arg(_ad).arg(_tipId));
         if (k) {
             (*k)->_kutu = this;
-            if (anahtar.isSayi()) (*k)->_anahtar = KutuAnahtar(anahtar.sayi());
-            else (*k)->_anahtar = anahtar;
+            (*k)->_anahtar = anahtar;
         }
     }
     if (anahtar.isSayi() && qint64(anahtar.sayi()) > _otomatikAnahtar) _otomatikAnahtar = anahtar.sayi();

@@ -105,7 +105,7 @@ public:
             yer = {_yapraklar.size() - 1, _yapraklar.back()->n};
         } else {
             yer = _ekYeri(k);
-            if (yer.i < _yaprakBoyu(yer.y) && !(k < _yapraklar[yer.y]->d[yer.i]->first)) return {iterator(this, yer.y, yer.i), false};
+            if (_tutar(yer, k)) return {iterator(this, yer.y, yer.i), false};
         }
         value_type* dugum = static_cast<value_type*>(_dugumler.al(sizeof(value_type)));
         try {
@@ -146,7 +146,11 @@ public:
     std::size_t testIcinYaprakSayisi() const { return _yapraklar.size(); }
 
 private:
-    int _yaprakBoyu(std::size_t y) const { return y < _yapraklar.size() ? _yapraklar[y]->n : 0; }
+    // The place `_ekYeri` gave for k holds k itself.
+    template <typename KK>
+    bool _tutar(Yer yer, const KK& k) const {
+        return yer.y < _yapraklar.size() && yer.i < _yapraklar[yer.y]->n && !(k < _yapraklar[yer.y]->d[yer.i]->first);
+    }
     const K& _sonAnahtar() const {
         const Yaprak* y = _yapraklar.back();
         return y->d[y->n - 1]->first;
@@ -172,7 +176,7 @@ private:
     template <typename It, typename D>
     static It _bul(D* d, const K& k) {
         const Yer yer = d->_ekYeri(k);
-        if (yer.i < d->_yaprakBoyu(yer.y) && !(k < d->_yapraklar[yer.y]->d[yer.i]->first)) return It(d, yer.y, yer.i);
+        if (d->_tutar(yer, k)) return It(d, yer.y, yer.i);
         return d->end();
     }
 
