@@ -198,6 +198,11 @@ void FirebaseVeritabani::_ac() {
     _soket = s;
     _beklenenParca = 0;
     _parcalar.clear();
+    _soketBozuk = false;
+    // Qt counts UTF-8 bytes, at most three to a character: past that it
+    // closes the socket itself before buffering more.
+    s->setMaxAllowedIncomingMessageSize(quint64(mesajSiniri) * 3);
+    s->setMaxAllowedIncomingFrameSize(quint64(mesajSiniri) * 3);
     connect(s, &QWebSocket::textMessageReceived, this, [this, s](const QString& m) {
         if (s == _soket) _metinGeldi(m);
     });
@@ -257,10 +262,23 @@ void FirebaseVeritabani::_metinGonder(const QString& m) {
     for (const QString& p : parcalar) _soket->sendTextMessage(p);
 }
 
+void FirebaseVeritabani::_protokolHatasi(const QString& neden) {
+    logla(neden, "_metinGeldi");
+    _beklenenParca = 0;
+    _parcalar.clear();
+    _soketBozuk = true;
+    _soketiKapat();  // and made again after the usual wait
+}
+
 void FirebaseVeritabani::_metinGeldi(const QString& m) {
+    if (_soketBozuk) return;
     _canliTut.start();
     QString tam;
     if (_beklenenParca > 0) {
+        if (_parcalar.size() + m.size() > mesajSiniri) {
+            _protokolHatasi(QStringLiteral("Message from the database over %1 characters").arg(mesajSiniri));
+            return;
+        }
         _parcalar += m;
         if (--_beklenenParca > 0) return;
         tam = std::move(_parcalar);
@@ -276,6 +294,10 @@ void FirebaseVeritabani::_metinGeldi(const QString& m) {
                 }
                 return;
             }
+        }
+        if (m.size() > mesajSiniri) {
+            _protokolHatasi(QStringLiteral("Message from the database over %1 characters").arg(mesajSiniri));
+            return;
         }
         tam = m;
     }

@@ -87,6 +87,12 @@ public:
     void setCanliTutmaMs(int ms);
     void setYenidenBaglanmaMs(int enAz, int enCok);
 
+    // The most one message from the server may grow to, in characters, in one
+    // frame or joined from its chunks. What the board reads is a few KB; one
+    // write of a client of this protocol is at most 16 MB. More is a protocol
+    // error: the connection is dropped and made again.
+    static constexpr qsizetype mesajSiniri = 16 * 1024 * 1024;
+
     // Path "/a//b/" -> "a/b"; root is "".
     static QString yolDuzelt(const QString& yol);
 
@@ -121,6 +127,7 @@ private:
     void _soketKapandi(QWebSocket* s);
     void _yenidenBaglanmayiPlanla();
     void _metinGeldi(const QString& metin);
+    void _protokolHatasi(const QString& neden);
     void _mesajIsle(const Json& m);
     void _kontrolIsle(const Json& d);
     void _yanitIsle(int r, const Json& b);
@@ -166,6 +173,7 @@ private:
 
     int _beklenenParca = 0;
     QString _parcalar;
+    bool _soketBozuk = false;  // a protocol error: nothing more is read from this socket
 
     int _sonR = 0;
     std::map<int, IstekPtr> _yanitBekleyen;  // sent on this connection, by r
