@@ -1,6 +1,7 @@
 #include "helper/TahtaDinleyici.h"
 
 #include <QTimer>
+#include <algorithm>
 #include <limits>
 
 #include "Dil.h"
@@ -68,7 +69,30 @@ const QStringList& TahtaDinleyici::abonelikAdlari() {
 }
 
 TahtaDinleyici::TahtaDinleyici(std::shared_ptr<TahtaDinleyiciOrtam> ortam, QObject* parent)
-    : QObject(parent), _ortam(std::move(ortam)) {}
+    : QObject(parent), _ortam(std::move(ortam)) {
+    _girisTekrar.setSingleShot(true);
+    // A retry is one more online report: the newest report decides.
+    connect(&_girisTekrar, &QTimer::timeout, this,
+            [this] { gorev::baslat(_baglantiRaporu(true), QStringLiteral("TahtaDinleyici->init")); });
+}
+
+void TahtaDinleyici::setGirisTekrarMs(int enAz, int enCok) {
+    _girisEnAzMs = std::max(1, enAz);
+    _girisEnCokMs = std::max(_girisEnAzMs, enCok);
+    _girisBeklemeMs = _girisEnAzMs;
+}
+
+void TahtaDinleyici::_girisBasarisiz() {
+    _girisTekrar.start(_girisBeklemeMs);
+    _girisBeklemeMs = int(std::min<qint64>(_girisEnCokMs, qint64(_girisBeklemeMs) * 2));
+}
+
+void TahtaDinleyici::_girisHatasi(const QString& mesaj) {
+    // Tried again all day while the service is away: one entry per kind of failure.
+    if (mesaj == _sonGirisHatasi) return;
+    _sonGirisHatasi = mesaj;
+    LogHelper::inst().ekle(mesaj, kGirisKonumu);
+}
 
 TahtaDinleyici::~TahtaDinleyici() {
     QObject::disconnect(_baglantiAboneligi);
@@ -126,7 +150,13 @@ QCoro::Task<> TahtaDinleyici::init() {
             // After a dropped socket the server has written presence 0; the
             // client restores the listens, so the board is present again.
             connect(db.get(), &FirebaseVeritabani::baglantiDegisti, this, [this](bool bagli) {
-                if (bagli && _dinleniyor) setBaglantiDurumu();
+                if (!bagli) return;
+                if (_dinleniyor) setBaglantiDurumu();
+                // The socket back often means the service is back: a failed sign-in is tried now.
+                if (_girisTekrar.isActive()) {
+                    _girisTekrar.stop();
+                    gorev::baslat(_baglantiRaporu(true), QStringLiteral("TahtaDinleyici->init"));
+                }
             });
             _veritabaniKok = std::move(db);
             _veritabaniKok->baglan();
@@ -155,11 +185,18 @@ QCoro::Task<> TahtaDinleyici::_baglantiRaporu(bool) {
     // A later report decides: an online report still signing in when the
     // network goes must not subscribe after the offline one.
     const int no = ++_raporNo;
+    _girisTekrar.stop();
     const bool var = co_await InternetHelper::internetVar();
     if (!self || no != _raporNo) co_return;
     if (var) {
-        co_await isFirebaseOturumuGecerli();
+        const bool gecerli = co_await isFirebaseOturumuGecerli();
         if (!self || no != _raporNo) co_return;
+        // Listens without a sign-in are all refused: none until it holds.
+        if (!gecerli) {
+            _girisBasarisiz();
+            co_return;
+        }
+        _girisBeklemeMs = _girisEnAzMs;
         gorev::baslat(dinlemeyeBasla(), QStringLiteral("TahtaDinleyici->dinlemeyeBasla"));
     } else {
         gorev::baslat(dinlemeyiBitir(), QStringLiteral("TahtaDinleyici->dinlemeyiBitir"));
@@ -182,38 +219,41 @@ QCoro::Task<bool> TahtaDinleyici::isFirebaseOturumuGecerli() {
         for (int deneme = 0; deneme < girisDenemeSiniri; ++deneme) {
             auto okul = _ortam->okul();
             if (!okul) {
-                LogHelper::inst().ekle(QStringLiteral("Virelo management session is invalid"), kGirisKonumu);
+                _girisHatasi(QStringLiteral("Virelo management session is invalid"));
                 co_return false;
             }
             if (!_kimlik->girisYapildi()) {
                 const std::optional<QString> token = co_await OkulServis::inst().firebaseTokenOlustur(*okul);
                 if (!self) co_return false;
                 if (!token || token->isEmpty()) {
-                    LogHelper::inst().ekle(QStringLiteral("Failed to generate login token on server"), kGirisKonumu);
+                    _girisHatasi(QStringLiteral("Failed to generate login token on server"));
                     co_return false;
                 }
                 co_await _kimlik->ozelTokenIleGiris(*token);
                 if (!self) co_return false;
             }
             if (!_kimlik->girisYapildi()) {
-                LogHelper::inst().ekle(QStringLiteral("Virelo management session is invalid"), kGirisKonumu);
+                _girisHatasi(QStringLiteral("Virelo management session is invalid"));
                 co_return false;
             }
             const Json talepler = co_await _kimlik->talepler(true);
             if (!self) co_return false;
             const std::optional<QString> okulId = _getFirebaseOturumOkulId(talepler);
             if (!okulId) {
-                LogHelper::inst().ekle(QStringLiteral("Virelo management school session is invalid"), kGirisKonumu);
+                _girisHatasi(QStringLiteral("Virelo management school session is invalid"));
                 co_return false;
             }
-            if (*okulId == QString::number(okul->id)) co_return true;
+            if (*okulId == QString::number(okul->id)) {
+                _sonGirisHatasi.clear();
+                co_return true;
+            }
             co_await _kimlik->cikisYap();
             if (!self) co_return false;
         }
-        LogHelper::inst().ekle(QStringLiteral("Virelo management school session is invalid"), kGirisKonumu);
+        _girisHatasi(QStringLiteral("Virelo management school session is invalid"));
         co_return false;
     } catch (const std::exception& e) {
-        LogHelper::inst().ekle(QString::fromUtf8(e.what()), kGirisKonumu);
+        if (self) _girisHatasi(QString::fromUtf8(e.what()));
         co_return false;
     }
 }

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <functional>
 #include <map>
 #include <memory>
@@ -51,6 +52,11 @@ public:
     static constexpr int komutSifirlamaZamanAsimiMs = 5000;
     // Sign-in attempts when the token names another school.
     static constexpr int girisDenemeSiniri = 3;
+    // A failed sign-in is tried again after this wait, doubled after each
+    // failure up to the most; at once when the database socket or the link
+    // comes back.
+    static constexpr int girisTekrarEnAzMs = 5000;
+    static constexpr int girisTekrarEnCokMs = 5 * 60 * 1000;
 
     // The board's own, plugged into the board management (once, at start).
     static void tahtayaBagla();
@@ -78,6 +84,11 @@ public:
     FirebaseKimlik* kimlik() const { return _kimlik.get(); }
     int acikAbonelikSayisi() const { return int(_abonelikler.size()); }
     bool basladi() const { return bool(_veritabaniKok); }
+    // A failed sign-in waits for its next try, and the wait before it.
+    bool girisTekrarBekliyor() const { return _girisTekrar.isActive(); }
+    int girisTekrarBeklemesiMs() const { return _girisTekrar.interval(); }
+    // Tests: the bounds of the wait between sign-in tries.
+    void setGirisTekrarMs(int enAz, int enCok);
 
     // The throttled error notice, process-wide.
     static void firebaseHatasiniIsle();
@@ -100,6 +111,8 @@ private:
     QCoro::Task<> _damgaGeldi(QString ad, qint64 damga);
     QCoro::Task<> _baglantiRaporu(bool cevrimici);
     void _hata(const QString& mesaj, const QString& konum, bool bildir = true);
+    void _girisBasarisiz();
+    void _girisHatasi(const QString& mesaj);
 
     std::shared_ptr<TahtaDinleyiciOrtam> _ortam;
     std::unique_ptr<FirebaseKimlik> _kimlik;
@@ -115,4 +128,9 @@ private:
     int _raporNo = 0;
     int _aboneNo = 0;
     QString _kopuncaYolu;
+    QTimer _girisTekrar;
+    int _girisEnAzMs = girisTekrarEnAzMs;
+    int _girisEnCokMs = girisTekrarEnCokMs;
+    int _girisBeklemeMs = girisTekrarEnAzMs;  // the next failure's wait
+    QString _sonGirisHatasi;  // logged once while the sign-in keeps failing alike
 };

@@ -4,6 +4,8 @@
 
 #include "virelodesktop/dinleyici/DinleyiciFixture.h"
 
+#include <map>
+
 #include "Dil.h"
 #include "io/Saat.h"
 #include "io/servis/firebase/FirebaseJwt.h"
@@ -271,16 +273,112 @@ TEST_F(TahtaDinleyiciTest, TheSignInCheck) {
         veritabani.setTokenVerme(d.talep != "-");
         veritabani.setOkulTalebi(okulId, d.talep == "-" ? QString() : d.talep);
         const int once = veritabani.verilenTokenSayisi();
+        rtdb().alinanlariTemizle();
         TahtaDinleyici t(ortam);
         test::bekle(t.init());
-        // The monitor's first report checks again before it subscribes.
-        ASSERT_TRUE(test::bekleKi([&] { return t.acikAbonelikSayisi() == 8; }));
+        // The monitor's first report checks again: it subscribes only when
+        // the sign-in holds, else the check is tried again later.
+        if (d.gecerli) {
+            ASSERT_TRUE(test::bekleKi([&] { return t.acikAbonelikSayisi() == 8; }));
+        } else {
+            ASSERT_TRUE(test::bekleKi([&] { return t.girisTekrarBekliyor(); }));
+            EXPECT_EQ(t.acikAbonelikSayisi(), 0);
+            EXPECT_TRUE(dinlemeler().isEmpty()) << dinlemeler().join(' ').toStdString();
+        }
         EXPECT_EQ(test::bekle(t.isFirebaseOturumuGecerli()), d.gecerli);
         // Signed out after each wrong school, so each check asks again.
         EXPECT_EQ(veritabani.verilenTokenSayisi() - once, d.tokenSayisi);
         if (!d.log.isEmpty())
             EXPECT_FALSE(loglar().filter("OturumHelper->isFirebaseOturumuGecerli: " + d.log).isEmpty());
         test::olaylariIsle(50);
+    }
+}
+
+TEST_F(TahtaDinleyiciTest, AFailedSignInIsTriedAgainWithAGrowingWaitAndNothingIsSubscribedMeanwhile) {
+    auto tokenIstekleri = [&] {
+        int n = 0;
+        for (const standin::Istek& r : standin.istekler("islem"))
+            if (r.s == 3 && r.i == 4) ++n;
+        return n;
+    };
+    veritabani.setTokenVerme(false);
+    // A mute written while the board cannot sign in.
+    rtdb().yaz(tahta("c"), 3);
+
+    // Each check of an online report asks for one token; init's own check
+    // schedules nothing, so the wait set after the n-th request is the
+    // (n-1)-th: the least, doubled after each failure up to the most.
+    auto beklemeSonra = [](int n, int enAz, int enCok) { return int(std::min<qint64>(qint64(enAz) << (n - 2), enCok)); };
+
+    // The board's own waits: five seconds first.
+    int once = tokenIstekleri();
+    dinleyici = std::make_unique<TahtaDinleyici>(ortam);
+    test::bekle(dinleyici->init());
+    ASSERT_TRUE(test::bekleKi([&] { return dinleyici->girisTekrarBekliyor() && dinleyici->veritabani()->bagli(); }));
+    // The socket coming up may have brought one try forward.
+    EXPECT_EQ(dinleyici->girisTekrarBeklemesiMs(),
+              beklemeSonra(tokenIstekleri() - once, TahtaDinleyici::girisTekrarEnAzMs, TahtaDinleyici::girisTekrarEnCokMs));
+    EXPECT_EQ(TahtaDinleyici::girisTekrarEnAzMs, 5000);
+    EXPECT_EQ(TahtaDinleyici::girisTekrarEnCokMs, 300000);
+    dinleyici.reset();
+    test::olaylariIsle(50);
+
+    // Short waits, watched over six requests.
+    dinleyici = std::make_unique<TahtaDinleyici>(ortam);
+    dinleyici->setGirisTekrarMs(200, 800);
+    const auto tokenYok = [&] { return loglar().filter("Failed to generate login token on server").size(); };
+    const qsizetype logOnce = tokenYok();
+    once = tokenIstekleri();
+    test::bekle(dinleyici->init());
+    std::map<int, int> beklemeler;  // request count -> the wait then set
+    ASSERT_TRUE(test::bekleKi([&] {
+        if (dinleyici->girisTekrarBekliyor()) beklemeler[tokenIstekleri() - once] = dinleyici->girisTekrarBeklemesiMs();
+        return tokenIstekleri() - once >= 6;
+    }, 30000));
+    for (const auto& [n, ms] : beklemeler) EXPECT_EQ(ms, beklemeSonra(n, 200, 800)) << "after request " << n;
+    // The socket is long up by the third: nothing cut those waits short.
+    for (int n : {3, 4, 5}) EXPECT_TRUE(beklemeler.count(n)) << "no wait seen after request " << n;
+    // Nothing was subscribed nor marked present without a sign-in.
+    EXPECT_EQ(dinleyici->acikAbonelikSayisi(), 0);
+    EXPECT_TRUE(dinlemeler().isEmpty()) << dinlemeler().join(' ').toStdString();
+    EXPECT_EQ(rtdb().deger(tahta("a/c")), Json());
+    EXPECT_TRUE(ses->cagrilar.empty());
+    // Failing alike all along: logged once.
+    EXPECT_EQ(tokenYok() - logOnce, 1) << loglar().join('\n').toStdString();
+
+    // The service gives tokens again: signed in at the next try, subscribed,
+    // present, and the waiting mute runs and is reset.
+    veritabani.setTokenVerme(true);
+    ASSERT_TRUE(test::bekleKi([&] { return dinleyici->acikAbonelikSayisi() == 8 && abonelikSayisi() == 8; }, 10000));
+    EXPECT_TRUE(test::bekleKi([&] { return rtdb().deger(tahta("a/c")) == Json(1); }));
+    EXPECT_TRUE(test::bekleKi([&] { return ses->cagrilar == std::vector<bool>{true}; }));
+    EXPECT_TRUE(test::bekleKi([&] { return rtdb().deger(tahta("c")) == Json(0); }));
+    EXPECT_FALSE(dinleyici->girisTekrarBekliyor());
+}
+
+TEST_F(TahtaDinleyiciTest, AFailedSignInIsTriedAtOnceWhenTheSocketOrTheLinkComesBack) {
+    for (const QString olay : {"socket", "link"}) {
+        SCOPED_TRACE(olay.toStdString());
+        veritabani.setTokenVerme(false);
+        dinleyici = std::make_unique<TahtaDinleyici>(ortam);
+        // Far beyond the test: only the event itself can bring the sign-in.
+        dinleyici->setGirisTekrarMs(600000, 600000);
+        test::bekle(dinleyici->init());
+        dinleyici->veritabani()->setYenidenBaglanmaMs(20, 100);
+        ASSERT_TRUE(test::bekleKi([&] { return dinleyici->girisTekrarBekliyor() && dinleyici->veritabani()->bagli(); }));
+        veritabani.setTokenVerme(true);
+        if (olay == "socket") {
+            rtdb().baglantilariKopar();
+        } else {
+            bildir(false);
+            ASSERT_TRUE(test::bekleKi([&] { return !dinleyici->girisTekrarBekliyor(); }));
+            bildir(true);
+        }
+        EXPECT_TRUE(test::bekleKi([&] { return dinleyici->acikAbonelikSayisi() == 8 && abonelikSayisi() == 8; }, 10000));
+        EXPECT_TRUE(test::bekleKi([&] { return rtdb().deger(tahta("a/c")) == Json(1); }));
+        dinleyici.reset();
+        test::olaylariIsle(50);
+        rtdb().yaz(tahta("a/c"), Json());
     }
 }
 
