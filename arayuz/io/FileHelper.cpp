@@ -14,7 +14,13 @@
 #include <QUrl>
 #include <QWindow>
 #include <qcoro/qcorosignal.h>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <fcntl.h>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "ayar/KurulumAyar.h"
 #include "ayar/dil/DilGenel.h"
@@ -147,18 +153,50 @@ QCoro::Task<QList<DosyaData>> FileHelper::dosyaDataSecDialog() {
     co_return sonuc;
 }
 
-QCoro::Task<QString> FileHelper::dosyaYazGecici(QByteArray bytes, QString ad) {
+QString FileHelper::duzDosyaAdi(QString ad) {
     ad.remove('/').remove('\\');
-    // After the separators are gone, "." and ".." would still name folders.
-    if (ad.isEmpty() || ad == QLatin1String(".") || ad == QLatin1String(".."))
+    ad.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
+    // No hidden file, and nothing left of "." or "..".
+    while (ad.startsWith('.')) ad.remove(0, 1);
+    if (ad.isEmpty() || QFile::encodeName(ad).size() > NAME_MAX)
         throw std::runtime_error("not a file name: " + ad.toStdString());
-    const QString klasor = co_await getTempKlasor();
-    klasorYap(klasor);
+    return ad;
+}
+
+QCoro::Task<QString> FileHelper::dosyaYazGecici(QByteArray bytes, QString ad) {
+    ad = duzDosyaAdi(ad);
+    const QString ust = co_await getTempKlasor();
+    klasorYap(ust);
+    // The shared temporary folder is anybody's: the files go into a folder of
+    // this user's own inside it, and nothing there is followed as a link.
+    const QString klasor = ust + QStringLiteral("/virelo-paylas-") + QString::number(::geteuid());
+    const QByteArray k = QFile::encodeName(klasor);
+    if (::mkdir(k.constData(), 0700) != 0 && errno != EEXIST)
+        throw std::runtime_error("folder could not be made: " + klasor.toStdString() + ": " + std::strerror(errno));
+    const int kfd = ::open(k.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat st {};
+    if (kfd < 0 || ::fstat(kfd, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 077)) {
+        if (kfd >= 0) ::close(kfd);
+        throw std::runtime_error("not a private folder of this program: " + klasor.toStdString());
+    }
+    const QByteArray a = QFile::encodeName(ad);
+    // The bytes replace an earlier file of the name: it goes first, and the new one is made afresh.
+    if (::unlinkat(kfd, a.constData(), 0) != 0 && errno != ENOENT) {
+        ::close(kfd);
+        throw std::runtime_error("file could not be replaced: " + ad.toStdString());
+    }
+    const int fd = ::openat(kfd, a.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    ::close(kfd);
     const QString yol = klasor + '/' + ad;
-    QFile f(yol);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
-        throw std::runtime_error("file could not be written: " + yol.toStdString());
-    f.close();
+    bool tamam = fd >= 0;
+    for (qsizetype yazilan = 0; tamam && yazilan < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + yazilan, static_cast<size_t>(bytes.size() - yazilan));
+        if (n < 0 && errno == EINTR) continue;
+        tamam = n > 0;
+        if (tamam) yazilan += n;
+    }
+    if (fd >= 0 && ::close(fd) != 0) tamam = false;
+    if (!tamam) throw std::runtime_error("file could not be written: " + yol.toStdString());
     co_return yol;
 }
 

@@ -71,8 +71,12 @@ public:
     // Always granted on the desktop; the action runs only when refused.
     static QCoro::Task<bool> isYetkiVar(std::function<void()> reddedildi);
     static QCoro::Task<QList<DosyaData>> dosyaDataSecDialog();
-    // Writes the bytes into the temporary folder under the name with "/" and "\" removed.
+    // Writes the bytes under the plain file name into a folder of this user's
+    // own (0700) inside the temporary folder; gives the file's path.
     static QCoro::Task<QString> dosyaYazGecici(QByteArray bytes, QString ad);
+    // The name without "/", "\", control characters and leading dots; throws
+    // when nothing is left.
+    static QString duzDosyaAdi(QString ad);
     static QCoro::Task<bool> paylasVeyaIndir(QList<DosyaData> dosyalar);
     // Phones open the file with their default application; the desktop does nothing.
     static QCoro::Task<bool> dosyaAc(DosyaData dosya);

@@ -6,6 +6,8 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "ayar/AyarTestFixture.h"
 #include "io/FileHelper.h"
@@ -111,14 +113,81 @@ TEST_F(FileHelperTest, FoldersAreMadeAndEmptied) {
 }
 
 TEST_F(FileHelperTest, TemporaryFileNameLosesSeparatorsAndReplacesEarlierFile) {
+    const QString ozel = dir.path() + "/temp/virelo-paylas-" + QString::number(::geteuid());
     const QString yol = test::bekle(FileHelper::dosyaYazGecici("bir", "../../etc/pass\\wd"));
-    EXPECT_EQ(yol, dir.path() + "/temp/....etcpasswd");
+    EXPECT_EQ(yol, ozel + "/etcpasswd");
     EXPECT_EQ(oku(yol), "bir");
     test::bekle(FileHelper::dosyaYazGecici("iki", "../../etc/pass\\wd"));
     EXPECT_EQ(oku(yol), "iki");
-    // Names that are folders once the separators are gone are refused.
-    for (const QString& ad : {QString("/"), QString(".."), QString("/./"), QString()})
+    // Names that are folders, hidden files or nothing once cleaned are refused or made plain.
+    for (const QString& ad : {QString("/"), QString(".."), QString("/./"), QString(), QString("..."), QString("\n")})
         EXPECT_THROW(test::bekle(FileHelper::dosyaYazGecici("x", ad)), std::runtime_error) << ad.toStdString();
+    const struct {
+        QString verilen, duz;
+    } adlar[] = {{".bashrc", "bashrc"},
+                 {"..\\..\\.ssh", "ssh"},
+                 {"not..txt", "not..txt"},
+                 {"sat\nir\t.txt", "satir.txt"},
+                 {"Günlükler.log", "Günlükler.log"}};
+    for (const auto& a : adlar) EXPECT_EQ(FileHelper::duzDosyaAdi(a.verilen), a.duz) << a.verilen.toStdString();
+    EXPECT_THROW(FileHelper::duzDosyaAdi(QString(300, 'a')), std::runtime_error);
+}
+
+// The shared temporary folder is anybody's: links planted there or in the
+// program's own folder are never followed, and a folder that is not the
+// program's own is not written into.
+TEST_F(FileHelperTest, SharingWritesOnlyIntoAPrivateFolderAndFollowsNoLink) {
+    const QString temp = dir.path() + "/temp";
+    const QString ozel = temp + "/virelo-paylas-" + QString::number(::geteuid());
+    QDir().mkpath(temp);
+    const QString hedef = kaynak.filePath("hedef");
+    QFile h(hedef);
+    ASSERT_TRUE(h.open(QIODevice::WriteOnly));
+    h.write("dokunulmamali");
+    h.close();
+    auto hedefAyni = [&] { return oku(hedef) == "dokunulmamali"; };
+
+    // Where the file used to go: a link named as the attachment.
+    ASSERT_TRUE(QFile::link(hedef, temp + "/rapor.txt"));
+    const QString yol = test::bekle(FileHelper::dosyaYazGecici("ek", "rapor.txt"));
+    EXPECT_EQ(yol, ozel + "/rapor.txt");
+    EXPECT_TRUE(hedefAyni());
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(ozel).constData(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(st.st_uid, ::geteuid());
+    ASSERT_EQ(::lstat(QFile::encodeName(yol).constData(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0077, 0u);
+
+    // A link inside the program's folder is replaced by the file, not written through.
+    ASSERT_TRUE(QFile::remove(yol));
+    ASSERT_TRUE(QFile::link(hedef, yol));
+    test::bekle(FileHelper::dosyaYazGecici("ek2", "rapor.txt"));
+    EXPECT_TRUE(hedefAyni());
+    ASSERT_EQ(::lstat(QFile::encodeName(yol).constData(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(oku(yol), "ek2");
+
+    // The folder itself planted as a link to another folder, or made by another
+    // user, or open to others: nothing is written.
+    QDir(ozel).removeRecursively();
+    const QString baska = kaynak.filePath("baska");
+    QDir().mkpath(baska);
+    ASSERT_TRUE(QFile::link(baska, ozel));
+    EXPECT_THROW(test::bekle(FileHelper::dosyaYazGecici("x", "rapor.txt")), std::runtime_error);
+    EXPECT_FALSE(QFile::exists(baska + "/rapor.txt"));
+    QFile::remove(ozel);
+    ASSERT_EQ(::mkdir(QFile::encodeName(ozel).constData(), 0700), 0);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(QFile::encodeName(ozel).constData(), 65534, 65534), 0);
+        EXPECT_THROW(test::bekle(FileHelper::dosyaYazGecici("x", "rapor.txt")), std::runtime_error);
+        ASSERT_EQ(::chown(QFile::encodeName(ozel).constData(), 0, 0), 0);
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(ozel).constData(), 0777), 0);
+    EXPECT_THROW(test::bekle(FileHelper::dosyaYazGecici("x", "rapor.txt")), std::runtime_error);
+    EXPECT_FALSE(QFile::exists(ozel + "/rapor.txt"));
 }
 
 TEST_F(FileHelperTest, ShareWritesEveryFileThenHandsThemOverAtOnce) {
@@ -126,7 +195,8 @@ TEST_F(FileHelperTest, ShareWritesEveryFileThenHandsThemOverAtOnce) {
     EXPECT_TRUE(test::bekle(FileHelper::paylasVeyaIndir(dosyalar)));
     ASSERT_EQ(paylasici->paylasilanlar.size(), 1);
     const QStringList yollar = paylasici->paylasilanlar.front();
-    EXPECT_EQ(yollar, (QStringList{dir.path() + "/temp/Günlükler.log", dir.path() + "/temp/resim.png"}));
+    const QString ozel = dir.path() + "/temp/virelo-paylas-" + QString::number(::geteuid());
+    EXPECT_EQ(yollar, (QStringList{ozel + "/Günlükler.log", ozel + "/resim.png"}));
     EXPECT_EQ(oku(yollar[0]), "log içerik");
     EXPECT_TRUE(test::bekle(FileHelper::dosyaAc(dosyalar[0])));
 }

@@ -2,7 +2,10 @@
 # Figures of the locked board, printed, never asserted:
 #   - seconds from the program's start to the locked main screen (full screen),
 #     with a stored school of 5,000 messages;
-#   - resident memory and CPU of the locked board, idle, over 60 seconds.
+#   - resident memory and CPU of the locked board, idle, over 60 seconds, with
+#     the CPU of the programs it ran meanwhile (lsblk and the like) counted in;
+#   - frames drawn per carousel turn (8 s) meanwhile, counted from the scene
+#     graph's own per-frame timing lines, which this script turns on.
 # Runs the real program under its own Xvfb and openbox against the stand-in.
 #
 #   bash tools/bench/kilitli-tahta.sh [seconds of idle, default 60]
@@ -73,9 +76,10 @@ kilitliEkranaKadar() {
   echo "never"; return 1
 }
 baslat() {
-  DISPLAY=$EKRAN QT_QPA_PLATFORM=xcb "$RUN/virelodesktop" > "$RUN/program.log" 2>&1 &
+  DISPLAY=$EKRAN QT_QPA_PLATFORM=xcb QSG_RENDER_TIMING=1 "$RUN/virelodesktop" > "$RUN/program.log" 2>&1 &
   echo $!
 }
+kareler() { grep -ci 'frame rendered' "$RUN/program.log" || true; }
 
 # First start: pairs by session check and downloads the school into the store.
 BAS=$(date +%s.%N); P=$(baslat); PIDS+=($P)
@@ -88,9 +92,14 @@ BAS=$(date +%s.%N); P=$(baslat); PIDS+=($P)
 IKINCI=$(kilitliEkranaKadar "$P" "$BAS")
 sleep 5
 
-tik() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# The program's own ticks, and those of its children that have ended (fields
+# 14 to 17, read after the name, which may hold blanks).
+tik() { sed 's/^.*) //' "/proc/$1/stat" | awk '{print $12 + $13 + $14 + $15}'; }
+cocukTik() { sed 's/^.*) //' "/proc/$1/stat" | awk '{print $14 + $15}'; }
 HZ=$(getconf CLK_TCK)
-T0=$(tik "$P"); sleep "$SURE"; T1=$(tik "$P")
+K0=$(kareler); C0=$(cocukTik "$P"); T0=$(tik "$P")
+sleep "$SURE"
+T1=$(tik "$P"); C1=$(cocukTik "$P"); K1=$(kareler)
 RSS=$(awk '/VmRSS/ {print $2}' "/proc/$P/status")
 HWM=$(awk '/VmHWM/ {print $2}' "/proc/$P/status")
 
@@ -98,5 +107,7 @@ printf 'messages stored:                      %d\n' "$MESAJ"
 printf 'start to locked main screen, first:   %.2f s (download included)\n' "$ILK"
 printf 'start to locked main screen, stored:  %.2f s\n' "$IKINCI"
 printf 'resident memory, locked and idle:     %.1f MiB (peak %.1f MiB)\n' "$(awk -v r="$RSS" 'BEGIN{print r/1024}')" "$(awk -v r="$HWM" 'BEGIN{print r/1024}')"
-printf 'CPU over %d s idle:                   %.2f %% of one core (%d ticks)\n' "$SURE" \
-  "$(awk -v a="$T0" -v b="$T1" -v hz="$HZ" -v s="$SURE" 'BEGIN{print 100*(b-a)/hz/s}')" "$((T1 - T0))"
+printf 'CPU over %d s idle:                   %.2f %% of one core (%d ticks, %d of them children)\n' "$SURE" \
+  "$(awk -v a="$T0" -v b="$T1" -v hz="$HZ" -v s="$SURE" 'BEGIN{print 100*(b-a)/hz/s}')" "$((T1 - T0))" "$((C1 - C0))"
+printf 'frames per carousel turn (8 s):       %.1f (%d frames in %d s)\n' \
+  "$(awk -v k=$((K1 - K0)) -v s="$SURE" 'BEGIN{print k*8/s}')" "$((K1 - K0))" "$SURE"

@@ -66,6 +66,16 @@ protected:
         lister = std::make_unique<LinuxUsbHelper>(kabuk, sys.path());
     }
     QString tablo(const QStringList& satirlar) { return (QStringList{kBaslik} + satirlar).join('\n') + '\n'; }
+    // Writes one attribute of a device in the fake device folder.
+    void sysYaz(const QString& ad, const QString& ozellik, const QByteArray& deger) {
+        QDir(sys.path()).mkpath(ad);
+        QFile f(sys.path() + "/" + ad + "/" + ozellik);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(deger + "\n");
+    }
+    // The kernel's view of a device changes (it came, went or changed its medium).
+    void sysDegistir(const QString& ad) { sysYaz(ad, "size", QByteArray::number(++_sayac)); }
+    int _sayac = 0;
 
     QTemporaryDir sys;
     std::shared_ptr<SahteKabuk> kabuk;
@@ -184,7 +194,9 @@ TEST_F(LinuxUsbHelperTest, MountsTheFirstPartitionAndUnmounts) {
     EXPECT_EQ(test::bekle(lister->getDiskAnaKlasorYol(d)), QString("/mnt/usbdisk_sdb/"));
     ASSERT_EQ(kabuk->calistirilanlar.size(), 2);
     EXPECT_EQ(kabuk->calistirilanlar[0], (QStringList{"mkdir", "-p", "/mnt/usbdisk_sdb"}));
-    EXPECT_EQ(kabuk->calistirilanlar[1], (QStringList{"mount", "/dev/sdb1", "/mnt/usbdisk_sdb/"}));
+    // Nothing on a stick runs: no programs, set-id programs or device nodes.
+    EXPECT_EQ(kabuk->calistirilanlar[1],
+              (QStringList{"mount", "-o", "nosuid,nodev,noexec", "/dev/sdb1", "/mnt/usbdisk_sdb/"}));
     EXPECT_TRUE(test::bekle(lister->diskiKaldir(d)));
     EXPECT_EQ(kabuk->calistirilanlar[2], (QStringList{"umount", "/mnt/usbdisk_sdb/"}));
 
@@ -199,7 +211,6 @@ TEST_F(LinuxUsbHelperTest, WatchReportsChangesBySerial) {
     const QString b = satir("BBB", 1, "sdc", "20", "Stick B");
     const QString aBaskaAdla = satir("AAA", 1, "sdc", "10", "Stick A");
     kabuk->cikti = {tablo({sabit, a}),  // at start: A is in already
-                    tablo({sabit, a}),
                     tablo({sabit}),        // A out
                     tablo({sabit, a, b}),  // A and B in, between two ticks
                     tablo({sabit, aBaskaAdla})};  // B out; A under another name is still A
@@ -208,8 +219,15 @@ TEST_F(LinuxUsbHelperTest, WatchReportsChangesBySerial) {
     test::bekle(lister->initOlayDinleme());
     test::bekle(lister->initOlayDinleme());  // a second start does nothing
     EXPECT_EQ(lister->usbDiskler().size(), 1);
+    EXPECT_EQ(kabuk->sayi("lsblk"), 1);
 
-    ASSERT_TRUE(test::bekleKi([&] { return gelen.size() >= 3; }, 8000));
+    sysDegistir("sdb");
+    ASSERT_TRUE(test::bekleKi([&] { return gelen.size() == 1; }, 8000));
+    sysDegistir("sdb");
+    sysDegistir("sdc");
+    ASSERT_TRUE(test::bekleKi([&] { return gelen.size() == 2; }, 8000));
+    sysDegistir("sdc");
+    ASSERT_TRUE(test::bekleKi([&] { return gelen.size() == 3; }, 8000));
     EXPECT_TRUE(gelen[0].eklenenler.isEmpty());
     ASSERT_EQ(gelen[0].cikarilanlar.size(), 1);
     EXPECT_EQ(gelen[0].cikarilanlar[0].serial, "AAA");
@@ -225,8 +243,74 @@ TEST_F(LinuxUsbHelperTest, WatchReportsChangesBySerial) {
     lister->dispose();
     EXPECT_TRUE(kapandi);
     kabuk->cikti = {tablo({})};
+    sysDegistir("sdb");
     test::olaylariIsle(1300);
     EXPECT_EQ(gelen.size(), 3);  // nothing after dispose
+}
+
+TEST_F(LinuxUsbHelperTest, TheWatchListsOnlyWhenTheDeviceFolderChanges) {
+    const QString sabit = satir("FIX", 0, "sda", "1000", "Disk");
+    kabuk->cikti = {tablo({sabit})};
+    QList<UsbDurumData> gelen;
+    QObject::connect(lister.get(), &LinuxUsbHelper::scUsbDurum, [&](const UsbDurumData& d) { gelen.append(d); });
+    test::bekle(lister->initOlayDinleme());
+    EXPECT_EQ(kabuk->sayi("lsblk"), 1);  // once at start
+    test::olaylariIsle(3500);
+    EXPECT_EQ(kabuk->sayi("lsblk"), 1);  // and not again while nothing changes
+
+    // A device the folder did not have appears.
+    kabuk->cikti = {tablo({sabit, satir("NEW", 1, "sdk", "4096", "New Stick")})};
+    sysYaz("sdk", "removable", "1");
+    ASSERT_TRUE(test::bekleKi([&] { return gelen.size() == 1; }, 5000));
+    ASSERT_EQ(gelen[0].eklenenler.size(), 1);
+    EXPECT_EQ(gelen[0].eklenenler[0].serial, "NEW");
+    EXPECT_EQ(kabuk->sayi("lsblk"), 2);
+    test::olaylariIsle(2500);
+    EXPECT_EQ(kabuk->sayi("lsblk"), 2);
+
+    // Only its removable flag changes.
+    kabuk->cikti = {tablo({sabit, satir("NEW", 0, "sdk", "4096", "New Stick")})};
+    sysYaz("sdk", "removable", "0");
+    ASSERT_TRUE(test::bekleKi([&] { return gelen.size() == 2; }, 5000));
+    ASSERT_EQ(gelen[1].cikarilanlar.size(), 1);
+    EXPECT_EQ(kabuk->sayi("lsblk"), 3);
+}
+
+TEST_F(LinuxUsbHelperTest, TheDeviceFolderReadsAsItsDevicesFlagsSizesAndEntries) {
+    QTemporaryDir d;
+    ASSERT_TRUE(d.isValid());
+    const QString kok = d.path() + "/block";
+    QDir(d.path()).mkpath("block");
+    QDir(d.path()).mkpath("devices/usb1/host3/sdb");
+    QDir(d.path()).mkpath("devices/usb1/host4/sdb");
+    auto yaz = [&](const QString& yol, const QByteArray& deger) {
+        QFile f(d.path() + "/" + yol);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(deger);
+    };
+    for (const char* host : {"host3", "host4"}) {
+        yaz(QString("devices/usb1/%1/sdb/removable").arg(host), "1\n");
+        yaz(QString("devices/usb1/%1/sdb/size").arg(host), "15633408\n");
+    }
+    QDir(d.path()).mkpath("block/sda");
+    yaz("block/sda/removable", "0\n");
+    yaz("block/sda/size", "976773168\n");
+    const QString bos = LinuxUsbHelper::sysBlokDurumu(kok);
+    EXPECT_EQ(bos, LinuxUsbHelper::sysBlokDurumu(kok));  // read twice, nothing changed
+    ASSERT_TRUE(QFile::link("../devices/usb1/host3/sdb", kok + "/sdb"));
+    const QString takili = LinuxUsbHelper::sysBlokDurumu(kok);
+    EXPECT_NE(takili, bos);
+    EXPECT_TRUE(takili.contains("sdb 1 15633408 ../devices/usb1/host3/sdb")) << takili.toStdString();
+    // Pulled and plugged in again between two ticks: the same name under another USB path.
+    QFile::remove(kok + "/sdb");
+    ASSERT_TRUE(QFile::link("../devices/usb1/host4/sdb", kok + "/sdb"));
+    EXPECT_NE(LinuxUsbHelper::sysBlokDurumu(kok), takili);
+    // A card taken out of a reader: the size.
+    const QString kartli = LinuxUsbHelper::sysBlokDurumu(kok);
+    yaz("devices/usb1/host4/sdb/size", "0\n");
+    EXPECT_NE(LinuxUsbHelper::sysBlokDurumu(kok), kartli);
+    // A missing folder reads as empty, whatever happens in it.
+    EXPECT_EQ(LinuxUsbHelper::sysBlokDurumu(d.path() + "/yok"), QString());
 }
 
 TEST_F(LinuxUsbHelperTest, ShortInOutAndAFailingListing) {
@@ -235,31 +319,38 @@ TEST_F(LinuxUsbHelperTest, ShortInOutAndAFailingListing) {
     QList<UsbDurumData> gelen;
     QObject::connect(lister.get(), &LinuxUsbHelper::scUsbDurum, [&](const UsbDurumData& d) { gelen.append(d); });
     test::bekle(lister->initOlayDinleme());
-    ASSERT_TRUE(test::bekleKi([&] { return kabuk->sayi("lsblk") == 2; }, 3000));  // the first poll
+    EXPECT_EQ(kabuk->sayi("lsblk"), 1);
 
-    // Right after a poll, a stick goes in and comes out again a third of a second later.
-    kabuk->cikti = {tablo({a})};
+    // A stick goes in and comes out again a third of a second later, between two ticks.
+    QDir(sys.path()).mkdir("sdx");
     test::olaylariIsle(300);
-    kabuk->cikti = {tablo({})};
-    EXPECT_EQ(kabuk->sayi("lsblk"), 2);  // no poll saw it...
-    ASSERT_TRUE(test::bekleKi([&] { return kabuk->sayi("lsblk") >= 4; }, 4000));
-    test::olaylariIsle(20);
-    EXPECT_TRUE(gelen.isEmpty());  // ...so it was never reported
+    QDir(sys.path()).rmdir("sdx");
+    test::olaylariIsle(2500);
+    EXPECT_EQ(kabuk->sayi("lsblk"), 1);  // no tick saw it...
+    EXPECT_TRUE(gelen.isEmpty());         // ...so it was never reported
 
     kabuk->cikti = {tablo({a})};
+    sysDegistir("sdb");
     ASSERT_TRUE(test::bekleKi([&] { return gelen.size() == 1; }, 3000));
     ASSERT_EQ(gelen[0].eklenenler.size(), 1);
     EXPECT_EQ(gelen[0].eklenenler[0].serial, "AAA");
     kabuk->lsblkHata = true;  // every known stick counts as removed...
+    sysDegistir("sdc");
     ASSERT_TRUE(test::bekleKi([&] { return gelen.size() == 2; }, 3000));
     EXPECT_TRUE(gelen[1].eklenenler.isEmpty());
     ASSERT_EQ(gelen[1].cikarilanlar.size(), 1);
     EXPECT_EQ(gelen[1].cikarilanlar[0].serial, "AAA");
-    kabuk->lsblkHata = false;  // ...and comes back at the next good poll
+    // A failed listing is tried again at the next ticks, with nothing changed in the folder...
+    const int basarisiz = kabuk->sayi("lsblk");
+    ASSERT_TRUE(test::bekleKi([&] { return kabuk->sayi("lsblk") > basarisiz; }, 3000));
+    kabuk->lsblkHata = false;  // ...and the stick comes back at the next good one
     ASSERT_TRUE(test::bekleKi([&] { return gelen.size() == 3; }, 3000));
     ASSERT_EQ(gelen[2].eklenenler.size(), 1);
     EXPECT_EQ(gelen[2].eklenenler[0].serial, "AAA");
     EXPECT_TRUE(gelen[2].cikarilanlar.isEmpty());
+    const int iyi = kabuk->sayi("lsblk");
+    test::olaylariIsle(2500);
+    EXPECT_EQ(kabuk->sayi("lsblk"), iyi);
 }
 
 // Also run under valgrind (see tests/CMakeLists.txt): the owner deletes the
@@ -275,6 +366,7 @@ TEST_F(LinuxUsbHelperTest, AListerDeletedWhileItWaitsIsNotTouchedAgain) {
 
     // A listing of its own and a poll of the watch, both waiting on lsblk.
     kabuk->tut = {"lsblk"};
+    sysDegistir("sdb");
     auto liste = std::make_shared<Sonuc>();
     gorev::baslat([](LinuxUsbHelper* l, std::shared_ptr<Sonuc> s) -> QCoro::Task<> {
         s->diskler = co_await l->getDiskler();
@@ -285,6 +377,7 @@ TEST_F(LinuxUsbHelperTest, AListerDeletedWhileItWaitsIsNotTouchedAgain) {
     kabuk->tut.clear();
     ASSERT_TRUE(test::bekleKi([&] { return liste->bitti; }, 3000));
     EXPECT_EQ(liste->diskler.size(), 1);  // the caller still gets what lsblk printed
+    sysDegistir("sdb");
     test::olaylariIsle(1200);
     EXPECT_EQ(kabuk->sayi("lsblk"), 3);  // and the watch went with the lister
 
@@ -302,6 +395,45 @@ TEST_F(LinuxUsbHelperTest, AListerDeletedWhileItWaitsIsNotTouchedAgain) {
     ASSERT_TRUE(test::bekleKi([&] { return bag->bitti; }, 3000));
     EXPECT_FALSE(bag->klasor.has_value());
     EXPECT_EQ(kabuk->sayi("mount"), 0);
+}
+
+// The real runner, with a stand-in lsblk first on the test's PATH (the runner
+// looks programs up there): a poll whose lsblk hangs is killed at lsblk's limit,
+// and the watch sees the next stick.
+TEST_F(LinuxUsbHelperTest, AHungLsblkIsKilledAndTheWatchGoesOn) {
+    QTemporaryDir bin;
+    ASSERT_TRUE(bin.isValid());
+    auto yaz = [&](const QString& ad, const QByteArray& icerik) {
+        QFile f(bin.path() + "/" + ad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(icerik);
+    };
+    yaz("lsblk", "#!/bin/sh\nd=$(dirname \"$0\")\nif [ -e \"$d/asili\" ]; then sleep 300; fi\ncat \"$d/tablo\"\n");
+    QFile(bin.path() + "/lsblk").setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString sabit = satir("FIX", 0, "sda", "1000", "Disk");
+    yaz("tablo", tablo({sabit}).toUtf8());
+    const QByteArray eskiPath = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin.path()) + ":" + eskiPath);
+    struct PathGeri {
+        QByteArray p;
+        ~PathGeri() { qputenv("PATH", p); }
+    } geri{eskiPath};
+
+    lister = std::make_unique<LinuxUsbHelper>(KabukCalistirici::sistem(), sys.path());
+    QList<UsbDurumData> gelen;
+    QObject::connect(lister.get(), &LinuxUsbHelper::scUsbDurum, [&](const UsbDurumData& d) { gelen.append(d); });
+    test::bekle(lister->initOlayDinleme(), 20000);
+
+    // A stuck device: the next poll's lsblk never ends by itself.
+    yaz("asili", "");
+    sysDegistir("sdb");
+    test::olaylariIsle(1500);
+    QFile::remove(bin.path() + "/asili");
+    yaz("tablo", tablo({sabit, satir("AAA", 1, "sdb", "10", "Stick A")}).toUtf8());
+    sysDegistir("sdb");
+    ASSERT_TRUE(test::bekleKi([&] { return !gelen.isEmpty(); }, 30000)) << "the watch stayed busy";
+    ASSERT_EQ(gelen[0].eklenenler.size(), 1);
+    EXPECT_EQ(gelen[0].eklenenler[0].serial, "AAA");
 }
 
 TEST_F(LinuxUsbHelperTest, DisposeWithoutWatchingOnlyClosesTheChannel) {

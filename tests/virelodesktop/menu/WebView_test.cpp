@@ -1,5 +1,5 @@
-// The web view: the one-time preparation runs its command once per run and
-// never fails the screen; only web addresses open; and, in a copy of this test
+// The web view: the one-time preparation runs nothing as root and never fails
+// the screen; only web addresses open; and, in a copy of this test
 // program under its own Xvfb, a page served on 127.0.0.1 shows with JavaScript
 // on and media held until a user action. The same run draws the side menu and
 // the settings screen into <build>/ekran-goruntuleri/menu/.
@@ -12,7 +12,9 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QTest>
+#include <unistd.h>
 #include <iostream>
 
 #include "virelodesktop/TahtaDili.h"
@@ -45,8 +47,6 @@ struct MotoruHazirla {
     }
 } motoruHazirla;
 
-const QString kKomut = QStringLiteral("sudo -n sysctl -w kernel.unprivileged_userns_clone=1");
-
 class WebViewTest : public TahtaEkranFixture {
 protected:
     void SetUp() override {
@@ -67,7 +67,10 @@ TEST_F(WebViewTest, ThePreparationRunsOnceBeforeTheFirstViewAndAFailureChangesNo
     EXPECT_FALSE(WebViewController::hazirlandi());
     WebViewController::ac("http://127.0.0.1:9/a", "A");
     EXPECT_TRUE(WebViewController::hazirlandi());
-    EXPECT_EQ(kabuk->komutlar, QStringList{kKomut});
+    // As root the engine runs without its sandbox: the machine-wide setting
+    // serves nothing, and nothing runs.
+    ASSERT_EQ(::geteuid(), 0u) << "the board runs as root";
+    EXPECT_EQ(kabuk->komutlar, QStringList{});
     EXPECT_EQ(Navigasyon::inst().ustTur(), WebViewController::tur);
     auto* c = qobject_cast<WebViewController*>(Navigasyon::inst().ustController());
     ASSERT_NE(c, nullptr);
@@ -79,8 +82,28 @@ TEST_F(WebViewTest, ThePreparationRunsOnceBeforeTheFirstViewAndAFailureChangesNo
     WebViewController::ac("http://127.0.0.1:9/b", "B");
     Navigasyon::inst().push(AyarlarController::ekran());
     WebViewController::ac("http://127.0.0.1:9/c", "C");
-    EXPECT_EQ(kabuk->komutlar, QStringList{kKomut});
+    EXPECT_EQ(kabuk->komutlar, QStringList{});
     EXPECT_EQ(Navigasyon::inst().turler().count(WebViewController::tur), 2);
+}
+
+TEST_F(WebViewTest, ThePreparationServesOnlyAnOrdinaryUserWhoseKernelHasTheSettingOff) {
+    QTemporaryDir d;
+    ASSERT_TRUE(d.isValid());
+    auto ayar = [&](const QByteArray& deger) {
+        QFile f(d.filePath("ayar"));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(deger);
+        return d.filePath("ayar");
+    };
+    const struct {
+        uid_t kullanici;
+        QByteArray deger;  // empty: the kernel has no such setting
+        bool gerekli;
+    } durumlar[] = {{0, "0\n", false}, {0, "1\n", false}, {1000, "0\n", true}, {1000, "1\n", false}, {1000, "", false}};
+    for (const auto& c : durumlar) {
+        const QString yol = c.deger.isEmpty() ? d.filePath("yok") : ayar(c.deger);
+        EXPECT_EQ(WebViewController::hazirlikGerekli(c.kullanici, yol), c.gerekli) << c.kullanici << " " << c.deger.constData();
+    }
 }
 
 TEST_F(WebViewTest, OnlyWebAddressesOpen) {
@@ -307,7 +330,7 @@ TEST_F(WebViewIcerde, Tour) {
     ASSERT_TRUE(EkranAcici::webView);
     EkranAcici::webView(adres, "Test page");
     EXPECT_EQ(Navigasyon::inst().turler(), (QStringList{sabitler::anaEkran, WebViewController::tur}));
-    EXPECT_EQ(kabuk->komutlar, QStringList{kKomut});
+    EXPECT_TRUE(kabuk->komutlar.isEmpty());  // as root
     QQuickItem* web = nullptr;
     ASSERT_TRUE(test::bekleKi([&] { return (web = bul(w, "webView")) != nullptr; }, 5000));
     const bool yuklendi = test::bekleKi([&] { return web->property("title").toString().startsWith("oto:"); }, 60000);
@@ -336,7 +359,7 @@ TEST_F(WebViewIcerde, Tour) {
     ASSERT_TRUE(test::bekleKi([&] { return (web = bul(w, "webView")) != nullptr; }, 5000));
     EXPECT_TRUE(test::bekleKi([&] { return web->property("title").toString().startsWith("oto:"); }, 60000));
     EXPECT_EQ(web->property("title").toString(), "oto:NotAllowedError:1");
-    EXPECT_EQ(kabuk->komutlar, QStringList{kKomut});
+    EXPECT_TRUE(kabuk->komutlar.isEmpty());  // as root
     delete w;
 }
 

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <qcoro/qcorotimer.h>
 #include <stdexcept>
@@ -17,9 +18,47 @@
 #include "widget/dialog/Dialoglar.h"
 #include "widget/WidgetYardim.h"
 
+// The sticks plugged in. Each assignment shows in the fake device folder too, as
+// the kernel shows it (the watch lists only when that folder changes): a device
+// with a stick is a link to an entry of that stick, one without a plain folder.
+class TakiliCubuklar : public QList<LinuxDisk> {
+public:
+    QString sysBlok;  // empty: no folder to show them in
+    TakiliCubuklar& operator=(QList<LinuxDisk> l) {
+        QList<LinuxDisk>::operator=(std::move(l));
+        yansit();
+        return *this;
+    }
+    void clear() { *this = QList<LinuxDisk>{}; }
+
+private:
+    void yansit() {
+        if (sysBlok.isEmpty()) return;
+        const QDir kok(sysBlok);
+        for (const QString& ad : kok.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+            const auto it = std::find_if(begin(), end(), [&](const LinuxDisk& d) { return d.cihazAdi == ad; });
+            const QString yol = kok.filePath(ad);
+            const QString hedef = it == end() ? QString() : "../cihazlar/" + ad + "-" + it->serial + "-" + it->model;
+            if (QFileInfo(yol).isSymLink() ? QDir::cleanPath(QFileInfo(yol).symLinkTarget()) == QDir::cleanPath(kok.filePath(hedef))
+                                           : hedef.isEmpty())
+                continue;
+            if (QFileInfo(yol).isSymLink()) QFile::remove(yol);
+            else QDir(yol).removeRecursively();
+            if (hedef.isEmpty()) {
+                kok.mkdir(ad);
+                continue;
+            }
+            QDir().mkpath(kok.filePath(hedef));
+            QFile rm(kok.filePath(hedef) + "/removable");
+            if (rm.open(QIODevice::WriteOnly)) rm.write(it->isCikarilabilir ? "1\n" : "0\n");
+            QFile::link(hedef, yol);
+        }
+    }
+};
+
 class SahteUsbKabuk : public KabukCalistirici {
 public:
-    QList<LinuxDisk> takili;
+    TakiliCubuklar takili;
     QStringList komutlar;
     QStringList baglanamayan;  // device names whose mount fails
     bool lsblkHata = false;
@@ -32,7 +71,7 @@ public:
             if (lsblkHata) throw std::runtime_error("lsblk failed (1)");
             co_return tablo();
         }
-        if (program == "mount" && baglanamayan.contains(argumanlar.value(0).mid(5).chopped(1)))
+        if (program == "mount" && baglanamayan.contains(argumanlar.filter("/dev/").value(0).mid(5).chopped(1)))
             throw std::runtime_error("mount failed (32): wrong fs type");
         co_return QString();
     }
@@ -70,6 +109,7 @@ protected:
         QDir(kok.path()).mkpath("sys/block");
         for (const char* ad : {"sda", "sdb", "sdc", "sdd", "sde"}) QDir(kok.path() + "/sys/block").mkdir(ad);
         kabuk = std::make_shared<SahteUsbKabuk>();
+        kabuk->takili.sysBlok = kok.path() + "/sys/block";
         UsbHelper::testIcinAyarla(kabuk, kok.path() + "/sys/block", kok.path());
         dinleyici = std::make_shared<SahteDinleyici>();
         TahtaYonetimHelper::setTahtaDinleyici(dinleyici);

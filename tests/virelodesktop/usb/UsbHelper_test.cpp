@@ -73,7 +73,7 @@ TEST_F(UsbHelperTest, AValidKeyOpensTheBoardForItsUserFor2400Seconds) {
         EXPECT_EQ(UsbHelper::_tahtayiAcanUsb, sdb);
         // Mounted for the search and unmounted after it.
         test::olaylariIsle(10);
-        EXPECT_EQ(kabuk->komutlar, (QStringList{"mkdir -p /mnt/usbdisk_sdb", "mount /dev/sdb1 /mnt/usbdisk_sdb/",
+        EXPECT_EQ(kabuk->komutlar, (QStringList{"mkdir -p /mnt/usbdisk_sdb", "mount -o nosuid,nodev,noexec /dev/sdb1 /mnt/usbdisk_sdb/",
                                                 "umount /mnt/usbdisk_sdb/"}));
     }
 }

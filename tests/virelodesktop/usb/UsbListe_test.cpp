@@ -192,6 +192,7 @@ TEST_F(UsbListeTest, TheListClosedWhileItsPollWaitsOnLsblk) {
     ASSERT_TRUE(test::bekleKi([&] { return lister && lister->isBasladi(); }, 3000));
     kabuk->lsblkTut = true;
     const int once = kabuk->sayi("lsblk");
+    kabuk->takili.clear();  // pulled: the next poll lists
     ASSERT_TRUE(test::bekleKi([&] { return kabuk->sayi("lsblk") > once; }, 3000));  // a poll waits
 
     c->onKapat();
@@ -332,7 +333,7 @@ TEST_F(UsbListeTest, AKeyWrittenOntoTheStickOpensTheBoardWithIt) {
 
     EXPECT_EQ(okunan(bagYeri(beta) + "DEMO7.vrlk"), (UsbData{7, 41, "gizli", "Beta", 16'000'000'000, "SER-B"}));
     EXPECT_EQ(kabuk->komutlar.filter("mount").filter("sdb"),
-              (QStringList{"mount /dev/sdb1 /mnt/usbdisk_sdb/", "umount /mnt/usbdisk_sdb/"}));
+              (QStringList{"mount -o nosuid,nodev,noexec /dev/sdb1 /mnt/usbdisk_sdb/", "umount /mnt/usbdisk_sdb/"}));
     // The signed-in teacher does not become the board's user.
     EXPECT_EQ(test::bekle(KullaniciServis::inst().getKullaniciData())->kullaniciId, 0);
 

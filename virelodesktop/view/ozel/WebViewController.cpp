@@ -1,6 +1,10 @@
 #include "view/ozel/WebViewController.h"
 
+#include <QFile>
+#include <unistd.h>
+
 #include "io/servis/cihaz/disk/KabukCalistirici.h"
+#include "view/ozel/WebViewMotoru.h"
 #include "widget/Navigasyon.h"
 
 namespace {
@@ -32,6 +36,7 @@ WebViewController::WebViewController(const QString& adres, QString baslik, QObje
 void WebViewController::_hazirla() {
     if (_hazir()) return;
     _hazir() = true;
+    if (!hazirlikGerekli(::geteuid(), QStringLiteral("/proc/sys/kernel/unprivileged_userns_clone"))) return;
     auto k = _kabuk() ? _kabuk() : KabukCalistirici::sistem();
     // -n: never wait for a password that nobody at the board can type.
     _sessizCalistir(k, QStringLiteral("sudo"),
@@ -58,6 +63,15 @@ QUrl WebViewController::gosterilecekAdres(const QString& adres) {
 bool WebViewController::gezinmeIzinli(const QUrl& u) {
     const QString sema = u.scheme().toLower();
     return u.isValid() && !u.host().isEmpty() && (sema == QLatin1String("http") || sema == QLatin1String("https"));
+}
+
+bool WebViewController::hazirlikGerekli(uid_t kullanici, const QString& ayarDosyasi) {
+    // The setting widens the whole machine's kernel surface, and only the
+    // engine's sandbox needs it: not there when the sandbox is off, nor when the
+    // kernel has no such setting or has it on already.
+    if (WebViewMotoru::isKumSandigiKapali(kullanici)) return false;
+    QFile f(ayarDosyasi);
+    return f.open(QIODevice::ReadOnly) && f.readAll().trimmed() == "0";
 }
 
 bool WebViewController::hazirlandi() { return _hazir(); }

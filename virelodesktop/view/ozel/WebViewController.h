@@ -1,10 +1,11 @@
 #pragma once
 // The web view screen: one address under a title bar. The first one made in a
-// run lets the browser engine's sandbox use user namespaces.
+// run lets the browser engine's sandbox use user namespaces, where it has one.
 
 #include <QObject>
 #include <QUrl>
 #include <memory>
+#include <sys/types.h>
 
 class KabukCalistirici;
 struct EkranTanim;
@@ -33,6 +34,9 @@ public:
     QString baslik() const { return _baslik; }
 
     static bool hazirlandi();
+    // Whether the one-time preparation has anything to do for this effective
+    // user and the kernel's user-namespace setting in that file.
+    static bool hazirlikGerekli(uid_t kullanici, const QString& ayarDosyasi);
     static void setKabuk(std::shared_ptr<KabukCalistirici> kabuk);
     static void testIcinSifirla();
 

@@ -4,16 +4,23 @@
 
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <qcoro/qcorotask.h>
 
 class KabukCalistirici {
 public:
     virtual ~KabukCalistirici() = default;
     // The program's standard output; throws std::runtime_error when it cannot
-    // start or ends with a non-zero exit code.
+    // start, ends with a non-zero exit code or runs past its time limit.
     virtual QCoro::Task<QString> calistir(QString program, QStringList argumanlar) = 0;
 
-    // The real one, on QProcess.
+    // How long a program may run before it is killed with what it started.
+    static std::chrono::milliseconds sureSiniri(const QString& program);
+
+    // The real one, on QProcess, with the limits above.
     static std::shared_ptr<KabukCalistirici> sistem();
+    // The same with one limit for every program (tests).
+    static std::shared_ptr<KabukCalistirici> sistem(std::chrono::milliseconds sinir);
 };

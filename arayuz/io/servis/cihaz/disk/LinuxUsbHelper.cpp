@@ -1,8 +1,14 @@
 #include "io/servis/cihaz/disk/LinuxUsbHelper.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
+#include <dirent.h>
+#include <fcntl.h>
 #include <stdexcept>
+#include <unistd.h>
+#include <vector>
 
 #include "core/Gorev.h"
 #include "io/LogHelper.h"
@@ -19,7 +25,8 @@ const QString kKaldir = QStringLiteral("UsbHelper->diskiKaldir");
 // The commands, as program and arguments.
 QStringList mkdirArgs(const LinuxDisk& d) { return {QStringLiteral("-p"), QStringLiteral("/mnt/usbdisk_") + d.cihazAdi}; }
 QStringList mountArgs(const LinuxDisk& d) {
-    return {QStringLiteral("/dev/") + d.cihazAdi + QStringLiteral("1"), QStringLiteral("/mnt/usbdisk_") + d.cihazAdi + QStringLiteral("/")};
+    return {QStringLiteral("-o"), LinuxUsbHelper::kBaglamaSecenekleri, QStringLiteral("/dev/") + d.cihazAdi + QStringLiteral("1"),
+            QStringLiteral("/mnt/usbdisk_") + d.cihazAdi + QStringLiteral("/")};
 }
 const QString kMkdir = QStringLiteral("mkdir");
 const QString kMount = QStringLiteral("mount");
@@ -50,7 +57,45 @@ QString parca(const QString& satir, qsizetype bas, qsizetype son) {
     return satir.mid(bas, son < 0 ? -1 : son - bas).trimmed();
 }
 
+// A small sysfs attribute's first line; empty when it cannot be read.
+QByteArray ozellikOku(const QByteArray& yol) {
+    const int fd = ::open(yol.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    char tampon[64];
+    const ssize_t n = ::read(fd, tampon, sizeof tampon);
+    ::close(fd);
+    if (n <= 0) return {};
+    QByteArray b(tampon, static_cast<int>(n));
+    const qsizetype son = b.indexOf('\n');
+    return son < 0 ? b : b.left(son);
+}
+
 }  // namespace
+
+const QString LinuxUsbHelper::kBaglamaSecenekleri = QStringLiteral("nosuid,nodev,noexec");
+
+QString LinuxUsbHelper::sysBlokDurumu(const QString& sysBlokKlasoru) {
+    // Plain system calls: this runs every second all day.
+    const QByteArray kok = QFile::encodeName(sysBlokKlasoru);
+    DIR* d = ::opendir(kok.constData());
+    if (!d) return {};
+    std::vector<QByteArray> satirlar;
+    while (const dirent* g = ::readdir(d)) {
+        if (g->d_name[0] == '.') continue;
+        const QByteArray yol = kok + '/' + g->d_name;
+        // A stick plugged in again under the same name sits under another USB
+        // path; a card reader keeps its entry and changes its size.
+        char hedef[512];
+        const ssize_t n = ::readlink(yol.constData(), hedef, sizeof hedef);
+        satirlar.push_back(QByteArray(g->d_name) + ' ' + ozellikOku(yol + "/removable") + ' ' +
+                           ozellikOku(yol + "/size") + ' ' + (n > 0 ? QByteArray(hedef, static_cast<int>(n)) : QByteArray()));
+    }
+    ::closedir(d);
+    std::sort(satirlar.begin(), satirlar.end());
+    QByteArray sonuc;
+    for (const QByteArray& s : satirlar) sonuc += s + '\n';
+    return QString::fromLocal8Bit(sonuc);
+}
 
 const QString LinuxUsbHelper::kLsblkKomutu = QStringLiteral("lsblk -d -b --nodeps -o SERIAL,rm,name,SIZE,model");
 
@@ -113,28 +158,42 @@ QList<LinuxDisk> LinuxUsbHelper::lsblkOku(const QString& cikti, const QString& s
 // The owner may delete the lister while a command runs: what a member needs
 // after a wait is copied before it, and the alive token is asked after it.
 
-QCoro::Task<QList<LinuxDisk>> LinuxUsbHelper::getDiskler(bool isSadeceUsb) {
+QCoro::Task<LinuxUsbHelper::Liste> LinuxUsbHelper::_listele() {
     const std::shared_ptr<KabukCalistirici> shell = _shell;
     const QString sysBlok = _sysBlok;
-    QList<LinuxDisk> diskler;
+    Liste l;
     try {
         QStringList argumanlar = kLsblkKomutu.split(QLatin1Char(' '));
         const QString program = argumanlar.takeFirst();
         const QString cikti = co_await shell->calistir(program, argumanlar);
-        diskler = lsblkOku(cikti, sysBlok);
+        l.diskler = lsblkOku(cikti, sysBlok);
     } catch (...) {
-        kaydet(gorev::hataMetni(std::current_exception()), kListe);
+        l.hata = gorev::hataMetni(std::current_exception());
     }
-    if (isSadeceUsb) diskler.removeIf([](const LinuxDisk& d) { return !d.isCikarilabilir; });
-    co_return diskler;
+    co_return l;
+}
+
+QCoro::Task<QList<LinuxDisk>> LinuxUsbHelper::getDiskler(bool isSadeceUsb) {
+    Liste l = co_await _listele();
+    if (l.hata) kaydet(*l.hata, kListe);
+    if (isSadeceUsb) l.diskler.removeIf([](const LinuxDisk& d) { return !d.isCikarilabilir; });
+    co_return l.diskler;
 }
 
 QCoro::Task<> LinuxUsbHelper::initOlayDinleme() {
     if (_isBasladi || _isKapali) co_return;
     _isBasladi = true;
     auto yasiyor = _yasiyor;
-    auto diskler = co_await getDiskler();
+    // Read before listing: a change while lsblk runs is listed again at the next tick.
+    _sysDurum = sysBlokDurumu(_sysBlok);
+    Liste l = co_await _listele();
     if (!*yasiyor || _isKapali) co_return;
+    _isListeGecerli = !l.hata;
+    if (l.hata) {
+        kaydet(*l.hata, kListe);
+        _sonHata = l.hata;
+    }
+    QList<LinuxDisk> diskler = l.diskler;
     diskler.removeIf([](const LinuxDisk& d) { return !d.isCikarilabilir; });
     _usbDiskler = diskler;
     _timer = std::make_unique<QTimer>();
@@ -145,9 +204,15 @@ QCoro::Task<> LinuxUsbHelper::initOlayDinleme() {
 
 QCoro::Task<UsbDurumData> LinuxUsbHelper::_getUsbDurumData() {
     auto yasiyor = _yasiyor;
-    const QList<LinuxDisk> liste = co_await getDiskler(true);
+    Liste l = co_await _listele();
     UsbDurumData durum;
     if (!*yasiyor) co_return durum;
+    _isListeGecerli = !l.hata;
+    // A listing that keeps failing the same way is logged once.
+    if (l.hata && l.hata != _sonHata) kaydet(*l.hata, kListe);
+    _sonHata = l.hata;
+    QList<LinuxDisk> liste = l.diskler;
+    liste.removeIf([](const LinuxDisk& d) { return !d.isCikarilabilir; });
     auto seriVar = [](const QList<LinuxDisk>& l, const QString& s) {
         return std::any_of(l.begin(), l.end(), [&](const LinuxDisk& d) { return d.serial == s; });
     };
@@ -160,6 +225,9 @@ QCoro::Task<UsbDurumData> LinuxUsbHelper::_getUsbDurumData() {
 
 QCoro::Task<> LinuxUsbHelper::_tik() {
     if (_isMesgul || _isKapali) co_return;
+    const QString sysDurum = sysBlokDurumu(_sysBlok);
+    if (_isListeGecerli && sysDurum == _sysDurum) co_return;
+    _sysDurum = sysDurum;
     _isMesgul = true;
     auto yasiyor = _yasiyor;
     const UsbDurumData durum = co_await _getUsbDurumData();

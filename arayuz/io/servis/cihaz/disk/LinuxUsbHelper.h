@@ -1,6 +1,8 @@
 #pragma once
 // The machine's disks on Linux: the lsblk list, a one-second watch of the
-// removable ones by serial, and mounting a stick's first partition.
+// removable ones by serial, and mounting a stick's first partition. The watch
+// reads the kernel's device folder each second and runs lsblk only when what it
+// lists there changes.
 
 #include <QList>
 #include <QObject>
@@ -52,6 +54,13 @@ public:
     static QList<LinuxDisk> lsblkOku(const QString& cikti, const QString& sysBlokKlasoru);
     // A plain kernel block-device name that the kernel lists.
     static bool isGecerliCihazAdi(const QString& ad, const QString& sysBlokKlasoru);
+    // What the device folder says of each device (name, removable flag, size and
+    // the device entry it points to), one line each, sorted. Equal texts: lsblk
+    // would print the same.
+    static QString sysBlokDurumu(const QString& sysBlokKlasoru);
+    // The options a stick is mounted with: nothing on it runs, as a program, a
+    // set-id program or a device node.
+    static const QString kBaglamaSecenekleri;
 
     static const QString kLsblkKomutu;
 
@@ -61,6 +70,11 @@ signals:
     void scUsbDurumKapandi();
 
 private:
+    struct Liste {
+        QList<LinuxDisk> diskler;
+        std::optional<QString> hata;
+    };
+    QCoro::Task<Liste> _listele();
     QCoro::Task<> _tik();
 
     std::shared_ptr<KabukCalistirici> _shell;
@@ -70,5 +84,11 @@ private:
     bool _isMesgul = false;
     bool _isKapali = false;
     QList<LinuxDisk> _usbDiskler;
+    // The device folder as of the last listing, and whether that listing worked;
+    // a failed one is tried again at the next tick.
+    QString _sysDurum;
+    bool _isListeGecerli = false;
+    // The watch's last failure, logged once until the listing works again.
+    std::optional<QString> _sonHata;
     std::shared_ptr<bool> _yasiyor = std::make_shared<bool>(true);
 };
