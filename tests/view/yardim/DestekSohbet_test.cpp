@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QSignalSpy>
+#include <unistd.h>
 
 #include "DestekIslemleri.h"
 #include "OgreticiIslemleri.h"
@@ -339,7 +340,8 @@ TEST_F(SohbetTest, ResendingAnUnsentFileUploadsTheFileAgainAndOnlyItsOutcomeCoun
 TEST_F(SohbetTest, AttachmentNamesFromOutsideStayInsideTheFolder) {
     const QString gecici = test::bekle(FileHelper::getTempKlasor());
     QDir().mkpath(gecici);
-    const QString klasor = QDir(gecici).canonicalPath();
+    // Shared files go into the program's own private folder inside the temporary one.
+    const QString klasor = QDir(gecici).canonicalPath() + QStringLiteral("/virelo-paylas-") + QString::number(::geteuid());
     const QStringList adlar = {"../../../tmp/kacak.sh", "/etc/passwd", "..\\..\\kacak.log", "a/../../b.png",
                                "..", "../", "ad\nsatir.txt", "normal.txt"};
     qint64 id = 10;
