@@ -163,6 +163,12 @@ QCoro::Task<> GenelKutuServis::init() {
     } catch (const std::exception& e) {
         qWarning().noquote() << "GenelKutuServis->init: the deletion journal was not trimmed:" << e.what();
     }
+    try {
+        // So does an error log.
+        co_await LogHelper::inst().sinirla();
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "GenelKutuServis->init: the error log was not trimmed:" << e.what();
+    }
 }
 
 Kutu<Ayar>& GenelKutuServis::ay() { return k().ay; }
