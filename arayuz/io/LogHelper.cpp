@@ -52,9 +52,25 @@ void LogHelper::ekle(const QString& mesaj, const QString& konum) {
         kayit->stack = yiginMetni();
         // Started and not awaited; a failure of the add is not observed.
         auto t = GenelKutuServis::lg().add(kayit);
+        if (GenelKutuServis::lg().uzunluk() > LOG_EN_COK) {
+            auto s = sinirla();
+        }
     } catch (const std::exception& e) {
         qDebug().noquote() << "LogHelper->ekle:" << e.what() << "|" << konum << mesaj;
     }
+}
+
+QCoro::Task<> LogHelper::sinirla() {
+    KutuHam* lg = GenelKutuServis::lg().ham();
+    if (lg->uzunluk() <= LOG_EN_COK) co_return;
+    // Automatic keys rise, so key order is the order of writing.
+    std::vector<KutuAnahtar> eskiler;
+    for (const KutuAnahtar& k : lg->anahtarlar()) {
+        if (int(eskiler.size()) >= lg->uzunluk() - LOG_KALAN) break;
+        eskiler.push_back(k);
+    }
+    // One append; the store compacts the box right after it.
+    co_await lg->silHepsi(std::move(eskiler));
 }
 
 QCoro::Task<DosyaData> LogHelper::getLoglar() {

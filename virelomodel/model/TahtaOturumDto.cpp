@@ -1,15 +1,20 @@
 #include "model/TahtaOturumDto.h"
 
+#include "io/veritabani/KayitAlanlari.h"
 #include "model/JsonAlan.h"
 
-using namespace jsonalan;
+namespace {
+using Tel = kayitalan::Okuma<&jsonalan::tamsayi, &jsonalan::metin>;
+using kayitalan::telAlani;
+
+constexpr auto oturumAlanlari = std::tuple{telAlani(&TahtaOturumCevapDto::a, "a"), telAlani(&TahtaOturumCevapDto::b, "b"),
+                                           telAlani(&TahtaOturumCevapDto::c, "c")};
+}  // namespace
 
 TahtaOturumCevapDto TahtaOturumCevapDto::fromJson(const nlohmann::ordered_json& j) {
     TahtaOturumCevapDto o;
-    o.a = tamsayi(j, "a", 0);
-    o.b = tamsayi(j, "b", 0);
-    o.c = metin(j, "c");
+    kayitalan::jsondanOku<Tel>(o, j, oturumAlanlari);
     return o;
 }
 
-nlohmann::ordered_json TahtaOturumCevapDto::toJson() const { return {{"a", a}, {"b", b}, {"c", c.toStdString()}}; }
+nlohmann::ordered_json TahtaOturumCevapDto::toJson() const { return kayitalan::jsonaYaz(*this, oturumAlanlari); }

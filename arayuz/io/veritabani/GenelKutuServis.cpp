@@ -2,7 +2,11 @@
 
 #include <QDateTime>
 #include <QDebug>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -74,6 +78,38 @@ QString GenelKutuServis::kenaraAlinanAd(const QString& kutuYolu) {
     return ad;
 }
 
+void GenelKutuServis::eskiKenaraAlinanlariSil(const QString& kutuYolu, const QString& korunan) {
+    const QFileInfo kutu(kutuYolu);
+    QDir klasor = kutu.absoluteDir();
+    const QString on = kutu.fileName() + QStringLiteral(".damaged-");
+    static const QRegularExpression bicim(QStringLiteral("^(\\d{8}T\\d{6}Z)(?:-(\\d{1,9}))?$"));
+    struct Kopya {
+        QString ad;
+        QString zaman;
+        int sira;
+    };
+    std::vector<Kopya> kopyalar;
+    const QString korunanAd = korunan.isEmpty() ? QString() : QFileInfo(korunan).fileName();
+    int kalan = KENARA_ALINAN_KALAN;
+    for (const QString& ad : klasor.entryList({on + '*'}, QDir::Files | QDir::Hidden | QDir::System)) {
+        const auto m = bicim.match(ad.mid(on.size()));
+        if (!m.hasMatch()) continue;
+        if (ad == korunanAd) {
+            --kalan;
+            continue;
+        }
+        kopyalar.push_back({ad, m.captured(1), m.captured(2).isEmpty() ? 1 : m.captured(2).toInt()});
+    }
+    // Newest first: the later time, and within one second the higher number.
+    std::sort(kopyalar.begin(), kopyalar.end(), [](const Kopya& a, const Kopya& b) {
+        return a.zaman != b.zaman ? a.zaman > b.zaman : a.sira > b.sira;
+    });
+    for (size_t i = size_t(std::max(kalan, 0)); i < kopyalar.size(); ++i) {
+        if (klasor.remove(kopyalar[i].ad)) qInfo().noquote() << "Removed the old damaged copy" << kopyalar[i].ad;
+        else qWarning().noquote() << "Cannot remove the old damaged copy" << kopyalar[i].ad;
+    }
+}
+
 QCoro::Task<std::vector<KutuHam*>> GenelKutuServis::kutulariAc(std::vector<KutuIstegi> istekler) {
     KutuDeposu& depo = KutuDeposu::inst();
     std::vector<KutuHam*> acilanlar;
@@ -99,6 +135,7 @@ QCoro::Task<std::vector<KutuHam*>> GenelKutuServis::kutulariAc(std::vector<KutuI
                     throw KutuHatasi(*bozuk + QStringLiteral("; moving the file aside failed: ") +
                                      QString::fromLocal8Bit(std::strerror(errno)));
                 klasoruEsitle(depo.klasor());
+                eskiKenaraAlinanlariSil(yol, yeniAd);
                 const QString mesaj =
                     QStringLiteral("%1; the file is kept as %2 and the box starts empty").arg(*bozuk, yeniAd);
                 qCritical("%s", qPrintable(mesaj));
@@ -109,6 +146,8 @@ QCoro::Task<std::vector<KutuHam*>> GenelKutuServis::kutulariAc(std::vector<KutuI
             }
         }
         if (hata) break;
+        // Copies left by earlier starts, also of a box that opens well now.
+        if (!bozuk) eskiKenaraAlinanlariSil(kutu->dosyaYolu());
         acilanlar.push_back(kutu);
         if (!acikti) yeniler.push_back(kutu);
     }
@@ -162,6 +201,12 @@ QCoro::Task<> GenelKutuServis::init() {
         co_await EsitlemeServis::inst().silinenleriSinirla();
     } catch (const std::exception& e) {
         qWarning().noquote() << "GenelKutuServis->init: the deletion journal was not trimmed:" << e.what();
+    }
+    try {
+        // So does an error log.
+        co_await LogHelper::inst().sinirla();
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "GenelKutuServis->init: the error log was not trimmed:" << e.what();
     }
 }
 

@@ -30,6 +30,12 @@ public:
     static QCoro::Task<std::vector<KutuHam*>> kutulariAc(std::vector<KutuIstegi> istekler);
     // "<box file>.damaged-<UTC time>", with "-2", "-3" … when that name is taken.
     static QString kenaraAlinanAd(const QString& kutuYolu);
+    // A box damaged at every start would fill the disk with its copies: only the
+    // newest KENARA_ALINAN_KALAN of each box are kept, by the time in their
+    // names; `korunan` (the copy just made) stays whatever the clock says.
+    // Files of that name pattern but another form are left alone.
+    static constexpr int KENARA_ALINAN_KALAN = 3;
+    static void eskiKenaraAlinanlariSil(const QString& kutuYolu, const QString& korunan = {});
 
     static Kutu<Ayar>& ay();
     static Kutu<Log>& lg();

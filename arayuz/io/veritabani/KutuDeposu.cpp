@@ -1,8 +1,70 @@
 #include "io/veritabani/KutuDeposu.h"
 
+#include <QDebug>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "io/veritabani/KutuKodlama.h"
+
+namespace {
+
+void kipUyarisi(const QString& yol) {
+    qWarning().noquote() << "KutuDeposu: cannot narrow the mode of" << yol << ":" << std::strerror(errno);
+}
+
+// Files and folders under the open folder `d`, depth first. Links are left
+// alone: they are not followed, and their own mode means nothing.
+void iceridekileriDaralt(int d, const QString& yol, int derinlik) {
+    DIR* dizin = ::fdopendir(d);
+    if (!dizin) {
+        ::close(d);
+        return;
+    }
+    while (const dirent* g = ::readdir(dizin)) {
+        const char* ad = g->d_name;
+        if (!std::strcmp(ad, ".") || !std::strcmp(ad, "..")) continue;
+        const QString altYol = yol + '/' + QFile::decodeName(ad);
+        struct stat st;
+        if (::fstatat(::dirfd(dizin), ad, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (S_ISREG(st.st_mode)) {
+            if ((st.st_mode & 07777) != KutuDeposu::DOSYA_KIPI && ::fchmodat(::dirfd(dizin), ad, KutuDeposu::DOSYA_KIPI, 0) != 0)
+                kipUyarisi(altYol);
+        } else if (S_ISDIR(st.st_mode) && derinlik < 32) {
+            // Narrowed before its entries are walked.
+            const int alt = ::openat(::dirfd(dizin), ad, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (alt < 0) continue;
+            if ((st.st_mode & 07777) != KutuDeposu::KLASOR_KIPI && ::fchmod(alt, KutuDeposu::KLASOR_KIPI) != 0) kipUyarisi(altYol);
+            iceridekileriDaralt(alt, altYol, derinlik + 1);
+        }
+    }
+    ::closedir(dizin);
+}
+
+// Made with the folder's mode, or narrowed to it with all it holds: a folder
+// made by an older build (or by hand) may be open to every user.
+void klasoruHazirla(const QString& k) {
+    const QByteArray y = QFile::encodeName(k);
+    const QString ust = QFileInfo(k).absolutePath();
+    if (ust != k && !QDir().mkpath(ust)) throw KutuHatasi(QStringLiteral("cannot create the store folder ") + k);
+    if (::mkdir(y.constData(), KutuDeposu::KLASOR_KIPI) != 0 && errno != EEXIST)
+        throw KutuHatasi(QStringLiteral("cannot create the store folder %1: %2").arg(k, QString::fromLocal8Bit(std::strerror(errno))));
+    const int d = ::open(y.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (d < 0) throw KutuHatasi(QStringLiteral("cannot open the store folder %1: %2").arg(k, QString::fromLocal8Bit(std::strerror(errno))));
+    struct stat st;
+    // The folder first, so that nobody else can reach in while its files are narrowed.
+    if (::fstat(d, &st) == 0 && (st.st_mode & 07777) != KutuDeposu::KLASOR_KIPI && ::fchmod(d, KutuDeposu::KLASOR_KIPI) != 0)
+        kipUyarisi(k);
+    iceridekileriDaralt(d, k, 0);
+}
+
+}  // namespace
 
 KutuDeposu& KutuDeposu::inst() {
     static KutuDeposu d;
@@ -12,7 +74,7 @@ KutuDeposu& KutuDeposu::inst() {
 void KutuDeposu::init(const QString& klasor) {
     QString k = klasor;
     while (k.size() > 1 && k.endsWith('/')) k.chop(1);
-    if (!QDir().mkpath(k)) throw KutuHatasi(QStringLiteral("cannot create the store folder ") + k);
+    klasoruHazirla(k);
     _klasor = k;
 }
 

@@ -14,7 +14,13 @@ class KutuDeposu {
 public:
     static KutuDeposu& inst();
 
+    // The school box holds the key secret: the data folder and everything in it
+    // are the owner's alone.
+    static constexpr unsigned DOSYA_KIPI = 0600;
+    static constexpr unsigned KLASOR_KIPI = 0700;
+
     // Sets the folder; a trailing "/" is dropped, the folder is made when missing.
+    // The folder and every folder in it get KLASOR_KIPI, every file DOSYA_KIPI.
     void init(const QString& klasor);
     const QString& klasor() const { return _klasor; }
 

@@ -63,6 +63,13 @@ qint64 dosyaBoyu(int fd) {
     return st.st_size;
 }
 
+// The mode given at creation passes through the umask, and a file made by an
+// older build keeps its own: both are set here, whatever they were.
+void kipiDaralt(int fd) {
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && (st.st_mode & 07777) != KutuDeposu::DOSYA_KIPI) ::fchmod(fd, KutuDeposu::DOSYA_KIPI);
+}
+
 void klasoruEsitle(const QString& klasor) {
     const int d = ::open(yerel(klasor).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (d >= 0) {
@@ -236,8 +243,9 @@ void KutuHam::_ac() {
     const QString kilitYolu = _klasor + '/' + _ad + QStringLiteral(".lock");
 
     // The lock first, so that a second process never touches the files.
-    _kilitFd = ::open(yerel(kilitYolu).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    _kilitFd = ::open(yerel(kilitYolu).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, KutuDeposu::DOSYA_KIPI);
     if (_kilitFd < 0) throw KutuHatasi(sistemHatasi(QStringLiteral("cannot open the lock file of box ") + _ad));
+    kipiDaralt(_kilitFd);
     if (::flock(_kilitFd, LOCK_EX | LOCK_NB) != 0) {
         ::close(_kilitFd);
         _kilitFd = -1;
@@ -257,8 +265,10 @@ void KutuHam::_ac() {
                 throw KutuHatasi(sistemHatasi(QStringLiteral("cannot restore the compacted file of box ") + _ad));
             klasoruEsitle(_klasor);
         }
-        _fd = ::open(yerel(kutuYolu).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        _fd = ::open(yerel(kutuYolu).constData(), O_RDWR | O_CREAT | O_CLOEXEC, KutuDeposu::DOSYA_KIPI);
         if (_fd < 0) throw KutuHatasi(sistemHatasi(QStringLiteral("cannot open box file ") + kutuYolu));
+        // Before the first read: a copy set aside for damage keeps this mode.
+        kipiDaralt(_fd);
         _cerceveleriOku();
     } catch (...) {
         if (_fd >= 0) ::close(_fd);
@@ -640,8 +650,9 @@ void KutuHam::_sikistir() {
     for (auto& [k, g] : _girisler) sirali.emplace_back(k, &g);
     std::sort(sirali.begin(), sirali.end(), [](const auto& a, const auto& b) { return a.second->konum < b.second->konum; });
 
-    const int cfd = ::open(yerel(sikistirmaYolu).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int cfd = ::open(yerel(sikistirmaYolu).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, KutuDeposu::DOSYA_KIPI);
     if (cfd < 0) throw KutuHatasi(sistemHatasi(QStringLiteral("cannot create the compaction file of box ") + _ad));
+    kipiDaralt(cfd);
     const qint64 boy = dosyaBoyu(_fd);
     std::vector<qint64> yeniKonumlar;
     yeniKonumlar.reserve(sirali.size());

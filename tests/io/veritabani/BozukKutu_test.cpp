@@ -150,4 +150,62 @@ TEST_F(BozukKutuTest, ABoxLockedByAnotherProcessFailsTheOpeningLeavesNothingOpen
     EXPECT_TRUE(GenelKutuServis::ch().isAcik());
 }
 
+// A box damaged at every start leaves a copy each time: each box keeps only its
+// newest few, by the time and number in their names, and the copy just made
+// stays even when the clock has gone back.
+TEST_F(BozukKutuTest, OnlyTheNewestDamagedCopiesOfEachBoxAreKept) {
+    eskiCalisma();
+    const QStringList ayEski = {"ay.kutu.damaged-20240101T000000Z", "ay.kutu.damaged-20250301T101010Z",
+                                "ay.kutu.damaged-20250301T101010Z-2", "ay.kutu.damaged-20250301T101010Z-10",
+                                "ay.kutu.damaged-20991231T235959Z"};
+    // Another box's copies, and names of the pattern that the program does not make.
+    const QStringList lgEski = {"lg.kutu.damaged-20230101T000000Z", "lg.kutu.damaged-20230102T000000Z",
+                                "lg.kutu.damaged-20230103T000000Z", "lg.kutu.damaged-20230104T000000Z"};
+    const QStringList yabancilar = {"ay.kutu.damaged-yedek", "ay.kutu.damaged-20250301T101010Z.bak",
+                                    "xay.kutu.damaged-20200101T000000Z", "ay.kutuc.damaged-20200101T000000Z"};
+    for (const QString& ad : ayEski + lgEski + yabancilar) ASSERT_TRUE(bozuk::yaz(yol(ad), ad.toUtf8()));
+    ekle("ay.kutu", cerceve(intAnahtar(9), buyukTamsayi("5")));
+    const QByteArray bozukAy = bozuk::oku(yol("ay.kutu"));
+
+    test::bekle(GenelAyar::inst().init());
+    const QStringList dosyalar = QDir(dir.path()).entryList(QDir::Files);
+    QStringList ay = kenaraAlinanlar(dir.path(), "ay");
+    for (const QString& y : yabancilar) {
+        EXPECT_TRUE(dosyalar.contains(y)) << y.toStdString();
+        ay.removeAll(y);
+    }
+    // The copy just made, the one dated ahead of the clock, and within the same
+    // second the higher number ("-10" after "-2").
+    ASSERT_EQ(ay.size(), 3) << ay.join(' ').toStdString();
+    QStringList yeni = ay;
+    for (const char* eski : {"ay.kutu.damaged-20991231T235959Z", "ay.kutu.damaged-20250301T101010Z-10"}) {
+        EXPECT_TRUE(ay.contains(eski)) << eski << " in " << ay.join(' ').toStdString();
+        yeni.removeAll(eski);
+    }
+    ASSERT_EQ(yeni.size(), 1);
+    EXPECT_EQ(bozuk::oku(yol(yeni[0])), bozukAy);
+    // A box that opens well now has its old copies trimmed too.
+    EXPECT_EQ(kenaraAlinanlar(dir.path(), "lg"), QStringList(lgEski.mid(1)));
+    kapat();
+
+    // The same damage at the next starts: still three, the newest of them.
+    QStringList yapilanlar = {yeni[0]};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        ekle("ay.kutu", cerceve(intAnahtar(9), buyukTamsayi("5")));
+        const QStringList once = kenaraAlinanlar(dir.path(), "ay");
+        test::bekle(GenelAyar::inst().init());
+        const QStringList sonra = kenaraAlinanlar(dir.path(), "ay");
+        for (const QString& s : sonra)
+            if (!once.contains(s)) yapilanlar << s;
+        QStringList bizim = sonra;
+        for (const QString& y : yabancilar) bizim.removeAll(y);
+        EXPECT_EQ(bizim.size(), 3) << bizim.join(' ').toStdString();
+        EXPECT_TRUE(bizim.contains(yapilanlar.last())) << bizim.join(' ').toStdString();
+        EXPECT_TRUE(bizim.contains("ay.kutu.damaged-20991231T235959Z"));
+        kapat();
+    }
+    EXPECT_EQ(yapilanlar.size(), 4);
+}
+
 }  // namespace

@@ -58,6 +58,8 @@ void KarsilamaEkraniController::initState() {
 
 QCoro::Task<> KarsilamaEkraniController::widgetYuklendi() {
     QPointer<KarsilamaEkraniController> ben(this);
+    // Read now: the routing below may end this screen.
+    const int basarisiz = _basarisizDeneme;
     try {
         GenelAyar& g = GenelAyar::inst();
         g.ayarServis().setAsistan(2);
@@ -90,10 +92,24 @@ QCoro::Task<> KarsilamaEkraniController::widgetYuklendi() {
         gorev::baslat(YardimServis::inst().guncellemeKontrol(), QStringLiteral("KarsilamaEkrani->widgetYuklendi"));
         co_await OturumHelper::uygunEkranaGit();
         BaslangicHatasi::kapat();
+        if (basarisiz > 0)
+            LogHelper::inst().ekle(QStringLiteral("start-up went on after %1 failed tries").arg(basarisiz),
+                                   QStringLiteral("KarsilamaEkrani->widgetYuklendi"));
+        if (ben) {
+            _basarisizDeneme = 0;
+            _sonHata.clear();
+        }
     } catch (...) {
         const QString metin = gorev::hataMetni(std::current_exception());
-        LogHelper::inst().ekle(metin, QStringLiteral("KarsilamaEkrani->widgetYuklendi"));
-        qCritical("%s", qPrintable(metin));
+        // Once per fault, not once per try: a board can fail like this for weeks.
+        if (!ben || metin != _sonHata) {
+            LogHelper::inst().ekle(metin, QStringLiteral("KarsilamaEkrani->widgetYuklendi"));
+            qCritical("%s", qPrintable(metin));
+        }
+        if (ben) {
+            _sonHata = metin;
+            ++_basarisizDeneme;
+        }
         kilitPenceresiniGoster(metin);
         // The welcome view would otherwise stay for good: try the list again
         // while this screen is still the one shown.

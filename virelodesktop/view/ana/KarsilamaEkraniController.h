@@ -5,6 +5,8 @@
 #include <QObject>
 #include <qcoro/qcorotask.h>
 
+#include "view/ana/BaslangicHatasi.h"
+
 struct EkranTanim;
 
 class KarsilamaEkraniController : public QObject {
@@ -12,7 +14,8 @@ class KarsilamaEkraniController : public QObject {
     // Why the board cannot start (installation settings it cannot use); empty while it starts.
     Q_PROPERTY(QString hata READ hata NOTIFY hataDegisti)
 public:
-    static constexpr int yenidenDenemeMs = 30000;
+    // As often as a start-up that fails before the shell's window exists.
+    static constexpr int yenidenDenemeMs = BaslangicHatasi::yenidenDenemeMs;
 
     explicit KarsilamaEkraniController(QObject* parent = nullptr) : QObject(parent) {}
 
@@ -32,4 +35,7 @@ signals:
 private:
     bool _basladi = false;
     QString _hata;
+    // The fault the log last heard of, and the tries that failed since.
+    QString _sonHata;
+    int _basarisizDeneme = 0;
 };

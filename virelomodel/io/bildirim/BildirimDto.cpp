@@ -2,23 +2,48 @@
 
 #include <limits>
 
-nlohmann::ordered_json BildirimDto::toJson() const { return {{"a", a}, {"b", b.toStdString()}, {"c", c}}; }
+#include "io/veritabani/KayitAlanlari.h"
+
+namespace {
+using ojson = nlohmann::ordered_json;
+
+// A notice comes from the database, written by anyone who may write there: a
+// missing key gives the default, but a present one of another kind (null
+// too) makes the whole notice none.
+struct Gecersiz {};
+
+qint64 tamsayi(const ojson& j, const char* anahtar, qint64 varsayilan) {
+    auto it = j.find(anahtar);
+    if (it == j.end()) return varsayilan;
+    if (!it->is_number_integer()) throw Gecersiz{};
+    // Unsigned values past the signed range are not ids or times.
+    if (it->is_number_unsigned() && it->get<quint64>() > quint64(std::numeric_limits<qint64>::max())) throw Gecersiz{};
+    return it->get<qint64>();
+}
+
+QString metin(const ojson& j, const char* anahtar, const QString& varsayilan) {
+    auto it = j.find(anahtar);
+    if (it == j.end()) return varsayilan;
+    if (!it->is_string()) throw Gecersiz{};
+    return QString::fromStdString(it->get<std::string>());
+}
+
+using Tel = kayitalan::Okuma<&tamsayi, &metin>;
+using kayitalan::telAlani;
+
+constexpr auto bildirimAlanlari =
+    std::tuple{telAlani(&BildirimDto::a, "a"), telAlani(&BildirimDto::b, "b"), telAlani(&BildirimDto::c, "c")};
+}  // namespace
+
+nlohmann::ordered_json BildirimDto::toJson() const { return kayitalan::jsonaYaz(*this, bildirimAlanlari); }
 
 std::optional<BildirimDto> BildirimDto::fromJson(const nlohmann::ordered_json& j) {
     if (!j.is_object()) return std::nullopt;
     BildirimDto n;
-    for (auto [anahtar, alan] : {std::pair{"a", &n.a}, {"c", &n.c}}) {
-        auto it = j.find(anahtar);
-        if (it == j.end()) continue;
-        if (!it->is_number_integer()) return std::nullopt;
-        // Unsigned values past the signed range are not ids or times.
-        if (it->is_number_unsigned() && it->get<quint64>() > quint64(std::numeric_limits<qint64>::max()))
-            return std::nullopt;
-        *alan = it->get<qint64>();
-    }
-    if (auto it = j.find("b"); it != j.end()) {
-        if (!it->is_string()) return std::nullopt;
-        n.b = QString::fromStdString(it->get<std::string>());
+    try {
+        kayitalan::jsondanOku<Tel>(n, j, bildirimAlanlari);
+    } catch (const Gecersiz&) {
+        return std::nullopt;
     }
     return n;
 }

@@ -6,29 +6,24 @@
 #include "io/LogHelper.h"
 #include "io/Sifreleme.h"
 #include "io/servis/Talep.h"
+#include "io/veritabani/KayitAlanlari.h"
 
 using namespace servis;
 
-nlohmann::ordered_json UsbData::toJson() const {
-    nlohmann::ordered_json j;
-    j["a"] = a;
-    j["b"] = b;
-    j["c"] = s8(c);
-    j["d"] = s8(d);
-    j["e"] = e;
-    j["f"] = s8(f);
-    return j;
-}
+namespace {
+using Tel = kayitalan::Okuma<&tamSayi, &metin>;
+using kayitalan::telAlani;
+
+constexpr auto usbAlanlari = std::tuple{telAlani(&UsbData::a, "a"), telAlani(&UsbData::b, "b"), telAlani(&UsbData::c, "c"),
+                                        telAlani(&UsbData::d, "d"), telAlani(&UsbData::e, "e"), telAlani(&UsbData::f, "f")};
+}  // namespace
+
+nlohmann::ordered_json UsbData::toJson() const { return kayitalan::jsonaYaz(*this, usbAlanlari); }
 
 UsbData UsbData::fromJson(const nlohmann::ordered_json& j) {
     if (!j.is_object()) throw std::runtime_error("a USB key is a JSON object");
     UsbData u;
-    u.a = tamSayi(j, "a");
-    u.b = tamSayi(j, "b");
-    u.c = metin(j, "c");
-    u.d = metin(j, "d");
-    u.e = tamSayi(j, "e");
-    u.f = metin(j, "f");
+    kayitalan::jsondanOku<Tel>(u, j, usbAlanlari);
     return u;
 }
 
