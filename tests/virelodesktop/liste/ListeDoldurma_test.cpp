@@ -77,8 +77,9 @@ struct Dolum {
 };
 
 // Watches the list the controller mounts: its insertions, the frames drawn
-// while they go on, and every row view that grows in.
-void izle(MesajListeController* c, QQuickWindow* w, Dolum& d, const std::function<QQuickItem*()>& gorunum) {
+// while they go on, and every row view that grows in; until the returned
+// object goes.
+QObject* izle(MesajListeController* c, QQuickWindow* w, Dolum& d, const std::function<QQuickItem*()>& gorunum) {
     auto* baglam = new QObject(c);
     QObject::connect(c, &ListeControllerTaban::kayitSayisiChanged, baglam, [=, &d] {
         AnimasyonluListe* a = c->liste();
@@ -117,6 +118,7 @@ void izle(MesajListeController* c, QQuickWindow* w, Dolum& d, const std::functio
         QObject::connect(icerik, &QQuickItem::childrenChanged, baglam, gozle);
         gozle();
     });
+    return baglam;
 }
 
 // The records' numbers of the rows whose views lie in the visible part of the
@@ -153,7 +155,8 @@ TEST_F(ListeDoldurmaTest, ALongListIsCompleteAfterAFewTurnsAndOnlyTheRowsInViewG
         auto* c = qobject_cast<MesajListeController*>(Navigasyon::inst().ustController());
         ASSERT_NE(c, nullptr);
         Dolum d;
-        izle(c, w, d, [this] { return gorunum(); });
+        // Not past this round: d goes with it.
+        std::unique_ptr<QObject> gozcu(izle(c, w, d, [this] { return gorunum(); }));
         ASSERT_TRUE(test::bekleKi([&] { return d.bitti; }, 60000)) << "rows " << c->kayitSayisi();
         // The fill is over: count, title and order are final.
         EXPECT_EQ(c->kayitSayisi(), dr.n);
@@ -202,6 +205,7 @@ TEST_F(ListeDoldurmaTest, ALongListIsCompleteAfterAFewTurnsAndOnlyTheRowsInViewG
         EXPECT_LT(d.kare, 100) << "frames drawn while the list filled";
         EXPECT_EQ(d.kaydirma, 0) << "the rows grew in at the top of the view, where they are seen";
 
+        gozcu.reset();
         c->kapat();
         test::olaylariIsle(700);
     }
