@@ -65,6 +65,40 @@ TEST(AnimasyonluListeTest, RowsEndInTheGivenOrderOnePerTurn) {
     EXPECT_EQ(a.eklemeSuresi(), 250);
 }
 
+TEST(AnimasyonluListeTest, RowsPastTheViewGoInAtOnceAndTheOthersOnePerTurn) {
+    struct Durum {
+        int n, gorunur;
+    };
+    for (Durum dr : {Durum{3, 24}, Durum{10, 10}, Durum{5000, 10}, Durum{10, 0}}) {
+        SCOPED_TRACE(testing::Message() << dr.n << " rows, " << dr.gorunur << " in view");
+        AnimasyonluListe a;
+        a.setGorunurSatir(dr.gorunur);
+        QSignalSpy eklenen(&a, &QAbstractItemModel::rowsInserted);
+        QSignalSpy bitti(&a, &AnimasyonluListe::eklemeBitti);
+        a.filtrele(metinler(dr.n));
+        const int animasyonlu = std::min(dr.n, dr.gorunur), kalan = dr.n - animasyonlu;
+        // The rest went in before the first turn, the first row in view with it.
+        EXPECT_EQ(a.sayi(), kalan + (animasyonlu ? 1 : 0));
+        ASSERT_TRUE(test::bekleKi([&] { return bitti.count() == 1; }));
+        test::olaylariIsle(20);
+        EXPECT_EQ(bitti.count(), 1);
+        QStringList beklenen;
+        for (const QVariant& v : metinler(dr.n)) beklenen << v.toString();
+        EXPECT_EQ(satirlar(a), beklenen);
+        // The rest in one insertion at the top, then a turn for each row in view, each a single row at the top.
+        ASSERT_EQ(eklenen.count(), (kalan ? 1 : 0) + animasyonlu);
+        for (int i = 0; i < eklenen.count(); ++i) {
+            EXPECT_EQ(eklenen[i].at(1).toInt(), 0);
+            EXPECT_EQ(eklenen[i].at(2).toInt(), i == 0 && kalan ? kalan - 1 : 0) << i;
+        }
+        // A new list takes every row out in one change.
+        QSignalSpy kalkan(&a, &QAbstractItemModel::rowsRemoved);
+        a.filtrele({});
+        EXPECT_EQ(kalkan.count(), 1);
+        EXPECT_TRUE(a.bos());
+    }
+}
+
 TEST(AnimasyonluListeTest, AnimationTimeFollowsTheNewList) {
     for (auto [n, ms] : std::vector<std::pair<int, int>>{{39, 250}, {40, 100}, {800, 1}}) {
         AnimasyonluListe a;

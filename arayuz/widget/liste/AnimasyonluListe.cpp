@@ -1,6 +1,7 @@
 #include "widget/liste/AnimasyonluListe.h"
 
 #include <QPointer>
+#include <algorithm>
 #include <chrono>
 #include <qcoro/qcorotimer.h>
 
@@ -26,11 +27,19 @@ int AnimasyonluListe::_getBeklemeSuresi(int n) {
     return 1;
 }
 
-void AnimasyonluListe::_kaldir(const QVariant& kayit) {
-    const int i = int(_satirlar.indexOf(kayit));
-    if (i < 0) return;
-    beginRemoveRows({}, i, i);
-    _satirlar.removeAt(i);
+void AnimasyonluListe::setGorunurSatir(int n) {
+    n = std::max(n, 0);
+    if (n == _gorunurSatir) return;
+    _gorunurSatir = n;
+    emit gorunurSatirDegisti();
+}
+
+void AnimasyonluListe::_kaldir() {
+    // Every row at once, as removing them one by one in order would leave it, in
+    // one change for the view however many rows there were.
+    if (_satirlar.isEmpty()) return;
+    beginRemoveRows({}, 0, int(_satirlar.size()) - 1);
+    _satirlar.clear();
     endRemoveRows();
 }
 
@@ -43,8 +52,7 @@ void AnimasyonluListe::_ekle(const QVariant& kayit) {
 void AnimasyonluListe::filtrele(const QVariantList& yeni) {
     // A run still inserting an older list stops at its next turn.
     ++_nesil;
-    const QVariantList eski = _satirlar;
-    for (const QVariant& k : eski) _kaldir(k);
+    _kaldir();
     emit sayiDegisti();
     gorev::baslat(ekleToplu(yeni), QStringLiteral("AnimasyonluListe->ekleToplu"));
 }
@@ -60,8 +68,17 @@ QCoro::Task<> AnimasyonluListe::ekleToplu(QVariantList liste) {
         _eklemeSuresi = d;
         emit eklemeSuresiDegisti();
     }
+    // The rows past a screenful would each take a turn and a frame to grow in
+    // unseen: they go in at once, as the walk would have put them.
+    const qsizetype gorunen = std::min<qsizetype>(liste.size(), _gorunurSatir);
+    if (gorunen < liste.size()) {
+        beginInsertRows({}, 0, int(liste.size() - gorunen) - 1);
+        _satirlar = liste.mid(gorunen) + _satirlar;
+        endInsertRows();
+        emit sayiDegisti();
+    }
     QPointer<AnimasyonluListe> ben(this);
-    for (qsizetype i = liste.size() - 1; i >= 0; --i) {
+    for (qsizetype i = gorunen - 1; i >= 0; --i) {
         _ekle(liste.at(i));
         emit sayiDegisti();
         co_await QCoro::sleepFor(std::chrono::milliseconds(0));

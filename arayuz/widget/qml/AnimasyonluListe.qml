@@ -12,9 +12,19 @@ Item {
     property Component bosGorunum
     readonly property alias model: satirlar
     readonly property alias liste: gorunum
+    // The shortest row drawn so far; a guess until the first one is.
+    property real satirBoyu: 48
+    property bool _satirOlculdu: false
+    function _satirOlc(boy) {
+        if (boy <= 0) return
+        if (!_satirOlculdu || boy < satirBoyu) satirBoyu = boy
+        _satirOlculdu = true
+    }
 
     AnimasyonluListeModel {
         id: satirlar
+        // The rows the view can show at once, with one cut at the bottom.
+        gorunurSatir: Math.ceil(gorunum.height / Math.max(kok.satirBoyu, 1)) + 1
         onEklemeBitti: basaDon.restart()
     }
     // Rows come in at the top and the view may hold on to the first row it showed:
@@ -53,6 +63,7 @@ Item {
                 width: parent.width
                 sourceComponent: kok.satir
                 onLoaded: item.kayit = Qt.binding(() => sarici.kayit)
+                onHeightChanged: kok._satirOlc(height)
             }
 
             // An inserted row grows in on an animation of its own: the view's add
@@ -60,6 +71,7 @@ Item {
             // row comes in meanwhile, and the row would stay cut short.
             NumberAnimation {
                 id: buyu
+                objectName: "buyu"
                 target: sarici
                 property: "acilma"
                 from: 0
