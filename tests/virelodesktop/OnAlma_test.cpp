@@ -24,6 +24,8 @@ struct Yonetici {
     QList<Eylem> eylemler;
 };
 
+void PrintTo(const Yonetici& y, std::ostream* o) { *o << y.ad; }
+
 QStringList k(const char* tuslar) { return {"key", "--clearmodifiers", tuslar}; }
 
 const QList<Yonetici>& yoneticiler() {
