@@ -127,7 +127,10 @@ TEST_P(OnAlmaTest, TheLockIsBackWholeWithinOneTickAfterEachOfTheWindowManagersAc
             if (HasFatalFailure()) return;
         }
         QStringList eksik = kilitEksikleri(w);
-        std::cerr << GetParam().ad << ", " << e.ad << ": " << eksik.join(", ").toStdString() << "\n";
+        // The window manager's keys reach the lock, not the window manager: nothing moved at all.
+        const bool tuslar = std::all_of(e.adimlar.begin(), e.adimlar.end(),
+                                        [](const QStringList& a) { return a.value(0) == "key"; });
+        if (tuslar) EXPECT_EQ(eksik, QStringList()) << "at once";
         const bool geri = test::bekleKi([&] {
             eksik = kilitEksikleri(w);
             return eksik.isEmpty();

@@ -258,8 +258,13 @@ QStringList QtPencereYonetici::hedeftenFarklar(const PencereHedefi& h, bool duze
     if (!xp) return farklar;
     const XPencere& x = *xp;
     QQuickWindow& qw = pencere();
-    if (h.gizlenebilir && !qw.isVisible()) return farklar;
     xcb_connection_t* c = x.c;
+    if (!h.onde && _klavyeTutuluyor) {
+        xcb_ungrab_keyboard(c, XCB_CURRENT_TIME);
+        xcb_flush(c);
+        _klavyeTutuluyor = false;
+    }
+    if (h.gizlenebilir && !qw.isVisible()) return farklar;
     const bool yonetici = yoneticiVar(x);
     const uint32_t heryer = 0xFFFFFFFF;
 
@@ -418,6 +423,14 @@ QStringList QtPencereYonetici::hedeftenFarklar(const PencereHedefi& h, bool duze
                 xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, x.w, XCB_CURRENT_TIME);
             }
         }
+        // Held while in front: the window manager's own keys (desktops, show-desktop,
+        // its menus, moving and sizing) then reach this window instead. Another
+        // client's grab (an open menu) lets go first.
+        auto* tut = xcb_grab_keyboard_reply(
+            c, xcb_grab_keyboard(c, 1, x.w, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC), nullptr);
+        _klavyeTutuluyor = tut && tut->status == XCB_GRAB_STATUS_SUCCESS;
+        if (!_klavyeTutuluyor) farklar << QStringLiteral("klavyeTutulamadi=%1").arg(tut ? tut->status : -1);
+        free(tut);
     }
     if (duzelt) xcb_flush(c);
     return farklar;

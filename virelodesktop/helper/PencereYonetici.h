@@ -112,4 +112,5 @@ private:
     void _bayrakDegistir(Qt::WindowType bayrak, bool acik);
     void _gorevCubuguDurumuYaz();
     bool _gorevCubugundaGizle = false;
+    bool _klavyeTutuluyor = false;
 };

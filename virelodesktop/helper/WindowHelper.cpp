@@ -10,6 +10,7 @@
 
 #include "core/Gorev.h"
 #include "helper/OturumHelper.h"
+#include "helper/TahtaYonetimHelper.h"
 #include "io/LogHelper.h"
 #include "widget/AnaUygulama.h"
 #include "widget/Gorunum.h"
@@ -65,6 +66,7 @@ struct KipSirasi {
     Kip kip = Kip::yok;
     bool calisiyor = false;
     quint64 son = 0;
+    QElapsedTimer basladi;
 };
 KipSirasi& _sira() {
     static KipSirasi s;
@@ -106,6 +108,16 @@ PencereHedefi _hedef(Kip k, QSize ekran) {
 
 using namespace std::chrono_literals;
 
+// Once per fault, not once per look: the log is never trimmed, and a window
+// manager that keeps undoing a property would otherwise fill it.
+void _farkKaydet(const QString& ne, const QStringList& farklar, const QString& konum) {
+    static QString son;
+    const QString metin = farklar.join(QLatin1Char(' '));
+    if (metin == son) return;
+    son = metin;
+    if (!farklar.isEmpty()) LogHelper::inst().ekle(ne + metin, konum);
+}
+
 // Until the X server shows the mode, for a while: what still differs is asked
 // for again. A mode waiting behind this one cuts the wait short.
 QCoro::Task<> _onayla(Kip k, quint64 no) {
@@ -121,9 +133,8 @@ QCoro::Task<> _onayla(Kip k, quint64 no) {
         if (duzelt) sonDuzeltme = sure.elapsed();
         co_await QCoro::sleepFor(40ms);
     }
-    if (!farklar.isEmpty() && _sira().son == no)
-        LogHelper::inst().ekle(QStringLiteral("the window did not take its mode: ") + farklar.join(QLatin1Char(' ')),
-                               QStringLiteral("WindowHelper"));
+    if (_sira().son == no)
+        _farkKaydet(QStringLiteral("the window did not take its mode: "), farklar, QStringLiteral("WindowHelper"));
 }
 
 // Applies one mode in the queue: waits for the one running, then runs unless a
@@ -134,6 +145,7 @@ QCoro::Task<> _siradaUygula(Kip k, std::function<QCoro::Task<>()> uygula) {
     while (s.calisiyor) co_await QCoro::sleepFor(10ms);
     if (no != s.son) co_return;
     s.calisiyor = true;
+    s.basladi.start();
     s.kip = k;
     try {
         co_await uygula();
@@ -224,8 +236,9 @@ QCoro::Task<> WindowHelper::kilitliBoyutlandir() {
 
 QCoro::Task<> WindowHelper::kilitliGizliIseGorunurYap() {
     KipSirasi& sira = _sira();
-    // A mode being applied sees to the window itself.
-    if (sira.calisiyor) co_return;
+    // A mode being applied sees to the window itself, unless it hangs.
+    if (sira.calisiyor && sira.basladi.isValid() && sira.basladi.elapsed() < 4 * TahtaYonetimHelper::oneAlmaAraligiMs)
+        co_return;
     const quint64 no = sira.son;
     try {
         PencereYonetici& y = yonetici();
@@ -237,10 +250,11 @@ QCoro::Task<> WindowHelper::kilitliGizliIseGorunurYap() {
         // What the toolkit believes is not enough: the X server's state, put right.
         const PencereHedefi h = _hedef(Kip::kilitli, ekran);
         QStringList farklar = y.hedeftenFarklar(h, true);
+        _farkKaydet(QStringLiteral("the lock window was put right: "), farklar,
+                    QStringLiteral("WindowHelper->kilitliGizliIseGorunurYap"));
         if (!farklar.isEmpty()) {
-            LogHelper::inst().ekle(QStringLiteral("the lock window was put right: ") + farklar.join(QLatin1Char(' ')),
-                                   QStringLiteral("WindowHelper->kilitliGizliIseGorunurYap"));
             sira.calisiyor = true;
+            sira.basladi.start();
             QElapsedTimer sure;
             sure.start();
             while (!farklar.isEmpty() && sure.elapsed() < 1500 && sira.son == no) {
@@ -261,10 +275,9 @@ QCoro::Task<> WindowHelper::pencereKipiniKoru() {
     if (sira.calisiyor || sira.kip == Kip::yok) co_return;
     try {
         PencereYonetici& y = yonetici();
-        const QStringList farklar = y.hedeftenFarklar(_hedef(sira.kip, y.ekranBoyutu()), true);
-        if (!farklar.isEmpty())
-            LogHelper::inst().ekle(QStringLiteral("the window was put back in its mode: ") + farklar.join(QLatin1Char(' ')),
-                                   QStringLiteral("WindowHelper->pencereKipiniKoru"));
+        _farkKaydet(QStringLiteral("the window was put back in its mode: "),
+                    y.hedeftenFarklar(_hedef(sira.kip, y.ekranBoyutu()), true),
+                    QStringLiteral("WindowHelper->pencereKipiniKoru"));
     } catch (...) {
         gorev::hatayiKaydet(QStringLiteral("WindowHelper->pencereKipiniKoru"),
                             gorev::hataMetni(std::current_exception()));
