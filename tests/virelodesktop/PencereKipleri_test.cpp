@@ -227,10 +227,12 @@ TEST_F(PencereKipleriTest, ANoticeACountdownAndAnUnlockWithin100MsLeaveTheWindow
         }, 8000)) << yaz(g).toStdString();
         if (g.alan == QRect(0, 0, 1920, 1080)) {
             EXPECT_TRUE(g.tamEkran);
-            // A notice or a countdown: their dark backdrop, not the strip's white.
-            const QImage img = ekranAl(QStringLiteral("ust-uste"));
-            EXPECT_NE(img.pixelColor(10, 10), QColor(Qt::white)) << "full screen with the strip's content";
-            EXPECT_LT(img.pixelColor(10, 10).lightness(), 60);
+            // A notice or a countdown: their dark backdrop once drawn, not the strip's white.
+            QColor renk;
+            EXPECT_TRUE(test::bekleKi([&] {
+                renk = ekranAl(QStringLiteral("ust-uste")).pixelColor(10, 10);
+                return renk.lightness() < 60;
+            }, 8000)) << "full screen with " << renk.name().toStdString() << (renk == Qt::white ? ", the strip's content" : "");
         } else {
             EXPECT_EQ(kipHatasi(Kip::serit), QString());
         }
