@@ -19,37 +19,6 @@ const QString kDurum = QStringLiteral("/7/a/70/a");
 
 class KilitPenceresiTest : public XvfbTahta {
 protected:
-    // A client of the test's own on the program's display, as a pager or a taskbar would be.
-    struct XBaglanti {
-        xcb_connection_t* c = nullptr;
-        xcb_window_t kok = 0;
-        explicit XBaglanti(const QString& ekran) {
-            c = xcb_connect(ekran.toLatin1().constData(), nullptr);
-            if (xcb_connection_has_error(c)) return;
-            kok = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-        }
-        ~XBaglanti() {
-            if (c) xcb_disconnect(c);
-        }
-        xcb_atom_t atom(const char* ad) {
-            auto r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(ad)), ad), nullptr);
-            const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-            free(r);
-            return a;
-        }
-        void gonder(xcb_window_t hedef, xcb_window_t pencere, xcb_atom_t tur, std::array<uint32_t, 5> veri,
-                    uint32_t maske) {
-            xcb_client_message_event_t ev{};
-            ev.response_type = XCB_CLIENT_MESSAGE;
-            ev.format = 32;
-            ev.window = pencere;
-            ev.type = tur;
-            for (int i = 0; i < 5; ++i) ev.data.data32[i] = veri[size_t(i)];
-            xcb_send_event(c, 0, hedef, maske, reinterpret_cast<const char*>(&ev));
-            xcb_flush(c);
-        }
-    };
-
     // The request a pager or taskbar sends: the window manager then asks the window.
     void netKapat(const QString& pencere) {
         XBaglanti x(ekran);

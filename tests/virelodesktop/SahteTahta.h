@@ -20,7 +20,7 @@ public:
     QStringList kayit;
     bool tamEkran = false, buyuk = false, kucuk = false, ustte = false, gorunur = false, gorevGizli = false;
     bool baslikGizli = false, dugmeler = true;
-    QSize boyut{1280, 800}, maksimum{16777215, 16777215};
+    QSize boyut{1280, 800}, maksimum{16777215, 16777215}, minimum{0, 0};
     QPoint konum;
     QColor arkaPlan = Qt::white;
     double opaklik = 1.0;
@@ -45,6 +45,9 @@ public:
     void setMaksimumBoyut(QSize b) override {
         maksimum = b, kayit << QStringLiteral("maksimum=%1x%2").arg(b.width()).arg(b.height());
     }
+    void setMinimumBoyut(QSize b) override {
+        minimum = b, kayit << QStringLiteral("minimum=%1x%2").arg(b.width()).arg(b.height());
+    }
     void ortala() override {
         konum = QPoint((ekran.width() - boyut.width()) / 2, (ekran.height() - boyut.height()) / 2);
         kayit << "ortala";
@@ -62,6 +65,8 @@ public:
     void goster() override { gorunur = true, kayit << "goster"; }
     void gizle() override { gorunur = false, kayit << "gizle"; }
     void odakla() override { kayit << "odakla"; }
+    // No X server behind it: nothing to read.
+    QStringList hedeftenFarklar(const PencereHedefi&, bool) override { return {}; }
 };
 
 class SahteKabuk : public KabukCalistirici {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "SahteTahta.h"
+#include "core/Gorev.h"
 #include "support/TestYardim.h"
 
 namespace {
@@ -26,9 +27,14 @@ TEST_F(WindowHelperTest, LockedModeNeedsASession) {
     p->tamEkran = true;
     p->buyuk = true;
     test::bekle(WindowHelper::kilitliBoyutlandir());
-    EXPECT_EQ(p->kayit, (QStringList{"hazir", "tamEkran=0", "buyutmeyiKaldir", "opaklik=1", "ustte=1", "tamEkran=1",
-                                     "gorevGizli=1", "baslikGizli=1,dugmeler=0", "goster", "odakla", "tamEkran=1"}));
+    EXPECT_EQ(p->kayit.mid(0, 4), (QStringList{"hazir", "tamEkran=0", "buyutmeyiKaldir", "opaklik=1"}));
+    EXPECT_EQ(p->kayit.mid(p->kayit.size() - 3), (QStringList{"goster", "odakla", "tamEkran=1"}));
     EXPECT_TRUE(p->tamEkran && p->ustte && p->gorunur && p->gorevGizli && p->baslikGizli);
+    // Sized and placed by hand as well, for a board with no window manager.
+    EXPECT_EQ(p->boyut, QSize(1920, 1080));
+    EXPECT_EQ(p->konum, QPoint(0, 0));
+    EXPECT_EQ(p->minimum, QSize(1920, 1080));
+    EXPECT_EQ(p->maksimum, QSize(1920, 1080));
 }
 
 TEST_F(WindowHelperTest, UnlockedStripAtTheRightEdge) {
@@ -49,7 +55,12 @@ TEST_F(WindowHelperTest, UnlockedStripAtTheRightEdge) {
 
 TEST_F(WindowHelperTest, UsbScreensAreFourFifthsCentred) {
     test::bekle(WindowHelper::usbEkraniBoyutlandir());
-    EXPECT_EQ(p->kayit, (QStringList{"opaklik=1", "maksimum=1536x864", "boyut=1536x864", "konum=192,108"}));
+    EXPECT_EQ(p->boyut, QSize(1536, 864));
+    EXPECT_EQ(p->maksimum, QSize(1536, 864));
+    EXPECT_EQ(p->konum, QPoint(192, 108));
+    EXPECT_EQ(p->opaklik, 1.0);
+    // The cap goes on after the size, so a larger size is not held to it.
+    EXPECT_LT(p->kayit.indexOf("boyut=1536x864"), p->kayit.indexOf("maksimum=1536x864"));
 }
 
 TEST_F(WindowHelperTest, PairingWindowIsShownInTheTaskbar) {
@@ -135,6 +146,101 @@ TEST_F(WindowHelperTest, TheSeeThroughEndsWithItsScreenAndOutlastsTheFrontKeepin
     EXPECT_EQ(p->arkaPlan, QColor(Qt::white));
     EXPECT_FALSE(WindowHelper::isSaydam());
     EXPECT_EQ(bitti, 0);
+}
+
+// The whole state a mode leaves, as the fake window manager keeps it.
+struct Durum {
+    bool tamEkran, ustte, gorunur, gorevGizli, baslikGizli, dugmeler;
+    QSize boyut, minimum, maksimum;
+    QPoint konum;
+    QColor arkaPlan;
+    double opaklik;
+    bool operator==(const Durum&) const = default;
+};
+Durum durumu(const SahtePencereYonetici& p) {
+    return {p.tamEkran, p.ustte,   p.gorunur,  p.gorevGizli, p.baslikGizli, p.dugmeler,
+            p.boyut,    p.minimum, p.maksimum, p.konum,      p.arkaPlan,    p.opaklik};
+}
+std::ostream& operator<<(std::ostream& o, const Durum& d) {
+    return o << "tamEkran " << d.tamEkran << " ustte " << d.ustte << " gorunur " << d.gorunur << " gorevGizli "
+             << d.gorevGizli << " baslik " << d.baslikGizli << "/" << d.dugmeler << " boyut " << d.boyut.width() << "x"
+             << d.boyut.height() << " min " << d.minimum.width() << "x" << d.minimum.height() << " max "
+             << d.maksimum.width() << "x" << d.maksimum.height() << " konum " << d.konum.x() << "," << d.konum.y()
+             << " renk " << d.arkaPlan.name(QColor::HexArgb).toStdString() << " opaklik " << d.opaklik;
+}
+
+const std::pair<const char*, std::function<QCoro::Task<>()>> kKipler[] = {
+    {"locked", [] { return WindowHelper::kilitliBoyutlandir(); }},
+    {"strip", [] { return WindowHelper::kilitAcikBoyutlandir(); }},
+    {"usb", [] { return WindowHelper::usbEkraniBoyutlandir(); }},
+    {"pairing", [] { return WindowHelper::kurulumBoyutlandir(); }},
+    {"notice", [] { return WindowHelper::bildirimBoyutlandir(QColor(0, 0, 0, 97)); }},
+};
+
+// Each mode after each other mode leaves the window as that mode alone does on
+// a fresh window: nothing of the mode before is kept (the USB screens' size cap
+// under the lock, the strip's transparency under the USB screens).
+TEST_F(WindowHelperTest, EachModeAfterEachOtherLeavesTheSameWindow) {
+    OturumHelper::oturumGecerli = true;
+    for (const auto& [ad, kip] : kKipler) {
+        SCOPED_TRACE(ad);
+        auto yalniz = std::make_shared<SahtePencereYonetici>();
+        WindowHelper::setYonetici(yalniz);
+        test::bekle(kip());
+        const Durum beklenen = durumu(*yalniz);
+        for (const auto& [onceAd, once] : kKipler) {
+            SCOPED_TRACE(onceAd);
+            auto q = std::make_shared<SahtePencereYonetici>();
+            WindowHelper::setYonetici(q);
+            test::bekle(once());
+            WindowHelper::saydamYap(true, Qt::white);
+            test::bekle(kip());
+            EXPECT_EQ(durumu(*q), beklenen);
+        }
+    }
+}
+
+// A window manager that takes a while: the X server shows a mode only after a
+// number of looks.
+class GecikenPencere : public SahtePencereYonetici {
+public:
+    int gecikme = 3;
+    int kalan = 0;
+    QStringList hedeftenFarklar(const PencereHedefi& h, bool) override {
+        kayit << QStringLiteral("denetle=%1x%2").arg(h.boyut.width()).arg(h.boyut.height());
+        if (kalan-- > 0) return {"bekliyor"};
+        kalan = gecikme;
+        return {};
+    }
+};
+
+// Modes that come in while one is being applied wait for it; of those waiting
+// only the latest is applied, whole, after it.
+TEST_F(WindowHelperTest, ModesComingInTogetherAreAppliedOneAfterTheOtherAndTheLatestWins) {
+    OturumHelper::oturumGecerli = true;
+    auto g = std::make_shared<GecikenPencere>();
+    g->kalan = g->gecikme;
+    WindowHelper::setYonetici(g);
+    int biten = 0;
+    auto sayarak = [&](QCoro::Task<> t) -> QCoro::Task<> {
+        co_await std::move(t);
+        ++biten;
+    };
+    gorev::baslat(sayarak(WindowHelper::bildirimBoyutlandir(QColor(0, 0, 0, 97))));
+    gorev::baslat(sayarak(WindowHelper::kilitAcikBoyutlandir()));
+    gorev::baslat(sayarak(WindowHelper::kilitliBoyutlandir()));
+    ASSERT_TRUE(test::bekleKi([&] { return biten == 3; }, 10000));
+
+    // The notice whole, confirmed; the strip never; then the lock whole.
+    const QStringList& k = g->kayit;
+    const int bildirimSonu = int(k.lastIndexOf("denetle=1920x1080", k.indexOf("hazir", 1) - 1));
+    ASSERT_GT(k.count("hazir"), 1);
+    EXPECT_EQ(k.count("hazir"), 2) << k.join(' ').toStdString();
+    EXPECT_FALSE(k.contains("boyut=94x190")) << k.join(' ').toStdString();
+    EXPECT_GT(bildirimSonu, 0);
+    EXPECT_LT(bildirimSonu, k.indexOf("hazir", 1));
+    EXPECT_TRUE(g->tamEkran && g->ustte);
+    EXPECT_EQ(g->minimum, QSize(1920, 1080));
 }
 
 }  // namespace

@@ -15,9 +15,14 @@
 #include <QStandardPaths>
 #include <iostream>
 #include <QTemporaryDir>
+#include <QRect>
 #include <QThread>
+#include <array>
+#include <cstring>
+#include <vector>
 #include <optional>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include "ayar/KurulumAyar.h"
 #include "support/StandinOrtami.h"
@@ -27,11 +32,85 @@ struct Geometri {
     int x = 0, y = 0, w = 0, h = 0;
 };
 
+// A client of the test's own on the program's display, as a pager or a taskbar would be.
+struct XBaglanti {
+    xcb_connection_t* c = nullptr;
+    xcb_window_t kok = 0;
+    explicit XBaglanti(const QString& ekran) {
+        c = xcb_connect(ekran.toLatin1().constData(), nullptr);
+        if (xcb_connection_has_error(c)) return;
+        kok = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    }
+    ~XBaglanti() {
+        if (c) xcb_disconnect(c);
+    }
+    XBaglanti(const XBaglanti&) = delete;
+    xcb_atom_t atom(const char* ad) {
+        auto r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(ad)), ad), nullptr);
+        const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+        free(r);
+        return a;
+    }
+    void gonder(xcb_window_t hedef, xcb_window_t pencere, xcb_atom_t tur, std::array<uint32_t, 5> veri,
+                uint32_t maske) {
+        xcb_client_message_event_t ev{};
+        ev.response_type = XCB_CLIENT_MESSAGE;
+        ev.format = 32;
+        ev.window = pencere;
+        ev.type = tur;
+        for (int i = 0; i < 5; ++i) ev.data.data32[i] = veri[size_t(i)];
+        xcb_send_event(c, 0, hedef, maske, reinterpret_cast<const char*>(&ev));
+        xcb_flush(c);
+    }
+    std::vector<uint32_t> ozellik(xcb_window_t w, const char* ad) {
+        std::vector<uint32_t> v;
+        auto* r = xcb_get_property_reply(
+            c, xcb_get_property(c, 0, w, atom(ad), XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr);
+        if (!r) return v;
+        if (r->format == 32) {
+            const auto* d = static_cast<const uint32_t*>(xcb_get_property_value(r));
+            v.assign(d, d + xcb_get_property_value_length(r) / 4);
+        }
+        free(r);
+        return v;
+    }
+    xcb_window_t ebeveyn(xcb_window_t w) {
+        auto* r = xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr);
+        const xcb_window_t e = r ? r->parent : xcb_window_t(XCB_NONE);
+        free(r);
+        return e;
+    }
+    // The root's child holding w (the frame, or w itself).
+    xcb_window_t enUst(xcb_window_t w) {
+        for (xcb_window_t e; w != XCB_NONE && (e = ebeveyn(w)) != kok && e != XCB_NONE;) w = e;
+        return w;
+    }
+    bool gorunur(xcb_window_t w, QRect* alan = nullptr) {
+        auto* a = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr);
+        const bool g = a && a->map_state == XCB_MAP_STATE_VIEWABLE && a->_class == XCB_WINDOW_CLASS_INPUT_OUTPUT;
+        free(a);
+        if (alan) {
+            auto* gg = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr);
+            auto* t = xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, w, kok, 0, 0), nullptr);
+            *alan = gg && t ? QRect(t->dst_x, t->dst_y, gg->width + 2 * gg->border_width,
+                                    gg->height + 2 * gg->border_width)
+                            : QRect();
+            free(gg);
+            free(t);
+        }
+        return g;
+    }
+};
+
 class XvfbTahta : public ::testing::Test {
 protected:
     QTemporaryDir dir;
     QString ekran;
     QProcess xvfb, openbox, program;
+    // The window manager SetUp starts: openbox unless a case says otherwise;
+    // empty for none. With yoneticiSonra the case starts it when it likes.
+    QString yoneticiAdi = QStringLiteral("openbox");
+    bool yoneticiSonra = false;
     std::unique_ptr<test::StandinOrtami> ortam;
     standin::StandinSunucu* sunucu = nullptr;
     standin::StandinVeritabani* veritabani = nullptr;
@@ -45,10 +124,10 @@ protected:
             if (QStandardPaths::findExecutable(QString::fromLatin1(arac)).isEmpty())
                 GTEST_SKIP() << arac << " is not installed";
         _xvfbBaslat();
-        openbox.setProcessEnvironment(_ortam());
-        openbox.start(QStringLiteral("openbox"), {});
-        ASSERT_TRUE(openbox.waitForStarted());
-        QThread::msleep(500);
+        if (!yoneticiSonra && !yoneticiAdi.isEmpty()) {
+            yoneticiyiBaslat();
+            if (HasFatalFailure()) return;
+        }
 
         ortam = std::make_unique<test::StandinOrtami>(true);
         sunucu = &ortam->sunucu;
@@ -68,6 +147,74 @@ protected:
             const QByteArray log = program.readAll();
             std::cerr << "--- program output ---\n" << log.right(4000).toStdString() << "\n";
         }
+    }
+
+    // Its own home, so its settings are its stock ones.
+    void yoneticiyiBaslat() {
+        if (QStandardPaths::findExecutable(yoneticiAdi).isEmpty()) GTEST_SKIP() << yoneticiAdi.toStdString() << " is not installed";
+        QProcessEnvironment o = _ortam();
+        const QString ev = dir.filePath(QStringLiteral("yonetici-evi"));
+        QDir().mkpath(ev);
+        o.insert(QStringLiteral("HOME"), ev);
+        openbox.setProcessEnvironment(o);
+        openbox.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        openbox.setStandardOutputFile(QProcess::nullDevice());
+        openbox.start(yoneticiAdi, {});
+        ASSERT_TRUE(openbox.waitForStarted());
+        // Up when it has claimed the screen.
+        XBaglanti x(ekran);
+        ASSERT_TRUE(test::bekleKi([&] { return !x.ozellik(x.kok, "_NET_SUPPORTING_WM_CHECK").empty(); }, 15000))
+            << yoneticiAdi.toStdString() << " did not come up";
+        QThread::msleep(500);
+    }
+
+    // What keeps the program's window w from being a whole lock, as the X server
+    // has it: mapped and viewable, no show-desktop, on the current desktop, the
+    // screen's geometry, nothing seen above it, holding the keyboard.
+    QStringList kilitEksikleri(xcb_window_t w) {
+        QStringList e;
+        XBaglanti x(ekran);
+        if (xcb_connection_has_error(x.c)) return {"no display"};
+        QRect alan;
+        if (!x.gorunur(w, &alan)) e << "not viewable";
+        if (alan != QRect(0, 0, 1920, 1080))
+            e << QStringLiteral("geometry %1,%2 %3x%4").arg(alan.x()).arg(alan.y()).arg(alan.width()).arg(alan.height());
+        const bool yonetici = !yoneticiAdi.isEmpty() && openbox.state() == QProcess::Running;
+        if (yonetici) {
+            const auto gosteriyor = x.ozellik(x.kok, "_NET_SHOWING_DESKTOP");
+            if (!gosteriyor.empty() && gosteriyor[0]) e << "showing the desktop";
+            const auto simdiki = x.ozellik(x.kok, "_NET_CURRENT_DESKTOP");
+            const auto masaustu = x.ozellik(w, "_NET_WM_DESKTOP");
+            if (masaustu.empty() || (masaustu[0] != 0xFFFFFFFF && (simdiki.empty() || masaustu[0] != simdiki[0])))
+                e << QStringLiteral("on desktop %1 of %2")
+                         .arg(masaustu.empty() ? -1 : qint64(masaustu[0]))
+                         .arg(simdiki.empty() ? -1 : qint64(simdiki[0]));
+        }
+        const xcb_window_t ust = x.enUst(w);
+        if (auto* r = xcb_query_tree_reply(x.c, xcb_query_tree(x.c, x.kok), nullptr)) {
+            const xcb_window_t* cocuk = xcb_query_tree_children(r);
+            const int n = xcb_query_tree_children_length(r);
+            bool bulundu = false;
+            for (int i = 0; i < n; ++i) {
+                if (cocuk[i] == ust) {
+                    bulundu = true;
+                    continue;
+                }
+                QRect a;
+                if (bulundu && x.gorunur(cocuk[i], &a) && a.intersects(QRect(0, 0, 1920, 1080)))
+                    e << QStringLiteral("0x%1 above it").arg(cocuk[i], 0, 16);
+            }
+            free(r);
+        }
+        xcb_window_t odak = XCB_NONE;
+        if (auto* f = xcb_get_input_focus_reply(x.c, xcb_get_input_focus(x.c), nullptr)) {
+            odak = f->focus;
+            free(f);
+        }
+        bool bizde = false;
+        for (xcb_window_t p = odak; p > 1 && p != x.kok && !bizde; p = x.ebeveyn(p)) bizde = p == w;
+        if (!bizde) e << QStringLiteral("keyboard at 0x%1").arg(odak, 0, 16);
+        return e;
     }
 
     QProcessEnvironment _ortam() const {

@@ -4,17 +4,24 @@
 
 #include <QColor>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
 // Options of the ready-to-show step; one left out leaves that property as it is,
-// except skip taskbar, which is always applied.
+// except skip taskbar and the size limits, which are always applied (no limit
+// unless given), so that no mode keeps another's.
 struct PencereSecenekleri {
     std::optional<QSize> boyut;
+    std::optional<QSize> enAzBoyut;
+    std::optional<QSize> enCokBoyut;
     bool ortala = false;
+    // Before centring, so a window manager that places by gravity has the spot.
+    std::optional<QPoint> konum;
     std::optional<bool> ustteKal;
     std::optional<bool> tamEkran;
     std::optional<QColor> arkaPlan;
@@ -22,6 +29,18 @@ struct PencereSecenekleri {
     // Title bar hidden; the window buttons follow it unless told otherwise.
     std::optional<bool> baslikGizli;
     std::optional<bool> dugmelerGorunur;
+};
+
+// What a mode needs of the window as the X server shows it.
+struct PencereHedefi {
+    QSize boyut;
+    // Where the window's own area (without a frame) lies; none: anywhere.
+    std::optional<QPoint> konum;
+    bool tamEkran = false;
+    // Above every other window and holding the keyboard.
+    bool onde = false;
+    // Hidden by the program itself (the strip's five seconds) is no fault.
+    bool gizlenebilir = false;
 };
 
 class PencereYonetici {
@@ -42,6 +61,7 @@ public:
 
     virtual void setBoyut(QSize boyut) = 0;
     virtual void setMaksimumBoyut(QSize boyut) = 0;
+    virtual void setMinimumBoyut(QSize boyut) = 0;
     virtual void ortala() = 0;
     virtual void konumla(QPoint nokta) = 0;
     virtual void setUstteKal(bool ustte) = 0;
@@ -54,6 +74,11 @@ public:
     virtual void goster() = 0;
     virtual void gizle() = 0;
     virtual void odakla() = 0;
+
+    // Reads the window's real state (mapped, desktop, show-desktop, geometry,
+    // stacking, keyboard) and gives what differs from hedef; with duzelt it
+    // also asks for each to be put right. Nothing to read: nothing differs.
+    virtual QStringList hedeftenFarklar(const PencereHedefi& hedef, bool duzelt) = 0;
 };
 
 // The program's window (AnaUygulama) on the platform's window manager.
@@ -69,6 +94,7 @@ public:
     void geriYukle() override;
     void setBoyut(QSize boyut) override;
     void setMaksimumBoyut(QSize boyut) override;
+    void setMinimumBoyut(QSize boyut) override;
     void ortala() override;
     void konumla(QPoint nokta) override;
     void setUstteKal(bool ustte) override;
@@ -80,9 +106,11 @@ public:
     void goster() override;
     void gizle() override;
     void odakla() override;
+    QStringList hedeftenFarklar(const PencereHedefi& hedef, bool duzelt) override;
 
 private:
     void _bayrakDegistir(Qt::WindowType bayrak, bool acik);
     void _gorevCubuguDurumuYaz();
     bool _gorevCubugundaGizle = false;
+    bool _klavyeTutuluyor = false;
 };

@@ -92,7 +92,10 @@ void TahtaYonetimHelper::oneAlmaKontrolunuBaslat() {
 }
 
 void TahtaYonetimHelper::oneAlmaKontrolu() {
-    if (tahtaDurumDto().isKilitAcik()) return;
+    if (tahtaDurumDto().isKilitAcik()) {
+        gorev::baslat(WindowHelper::pencereKipiniKoru(), QStringLiteral("WindowHelper->pencereKipiniKoru"));
+        return;
+    }
     if (OturumHelper::okulEntity().id > 0 && OturumHelper::tahtaEntity().id > 0)
         gorev::baslat(WindowHelper::kilitliGizliIseGorunurYap(), QStringLiteral("WindowHelper->kilitliGizliIseGorunurYap"));
 }

@@ -1,13 +1,19 @@
 #include "helper/WindowHelper.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QPointer>
 #include <QQuickWindow>
+#include <chrono>
+#include <qcoro/qcorotimer.h>
 
 #include "core/Gorev.h"
 #include "helper/OturumHelper.h"
+#include "helper/TahtaYonetimHelper.h"
+#include "io/LogHelper.h"
 #include "widget/AnaUygulama.h"
+#include "widget/Gorunum.h"
 
 namespace {
 std::shared_ptr<PencereYonetici>& _yonetici() {
@@ -52,6 +58,105 @@ void _opakBasla() {
     else WindowHelper::yonetici().setOpaklik(1.0);
 }
 
+// The mode the window should be in, and the one queue its modes go through:
+// one is applied at a time, whole; of those that came in meanwhile only the
+// latest follows.
+enum class Kip { yok, kilitli, serit, usb, kurulum, bildirim };
+struct KipSirasi {
+    Kip kip = Kip::yok;
+    bool calisiyor = false;
+    quint64 son = 0;
+    QElapsedTimer basladi;
+};
+KipSirasi& _sira() {
+    static KipSirasi s;
+    return s;
+}
+
+constexpr int sinirsiz = 16777215;  // the toolkit's "no size limit"
+
+PencereHedefi _hedef(Kip k, QSize ekran) {
+    PencereHedefi h;
+    switch (k) {
+    case Kip::yok:
+        break;
+    case Kip::kilitli:
+    case Kip::bildirim:
+        h.boyut = ekran;
+        h.konum = QPoint(0, 0);
+        h.tamEkran = true;
+        h.onde = true;
+        break;
+    case Kip::serit:
+        h.boyut = QSize(WindowHelper::seritGenislik, WindowHelper::seritYukseklik);
+        h.konum = QPoint(ekran.width() - WindowHelper::seritGenislik, (ekran.height() - WindowHelper::seritYukseklik) / 2);
+        h.gizlenebilir = true;
+        break;
+    case Kip::usb: {
+        const QSize b(int(ekran.width() * 0.8), int(ekran.height() * 0.8));
+        h.boyut = b;
+        h.konum = QPoint((ekran.width() - b.width()) / 2, (ekran.height() - b.height()) / 2);
+        break;
+    }
+    case Kip::kurulum:
+        // Framed: its place is the window manager's.
+        h.boyut = QSize(WindowHelper::kurulumGenislik, WindowHelper::kurulumYukseklik);
+        break;
+    }
+    return h;
+}
+
+using namespace std::chrono_literals;
+
+// Once per fault, not once per look: the log is never trimmed, and a window
+// manager that keeps undoing a property would otherwise fill it.
+void _farkKaydet(const QString& ne, const QStringList& farklar, const QString& konum) {
+    static QString son;
+    const QString metin = farklar.join(QLatin1Char(' '));
+    if (metin == son) return;
+    son = metin;
+    if (!farklar.isEmpty()) LogHelper::inst().ekle(ne + metin, konum);
+}
+
+// Until the X server shows the mode, for a while: what still differs is asked
+// for again. A mode waiting behind this one cuts the wait short.
+QCoro::Task<> _onayla(Kip k, quint64 no) {
+    QElapsedTimer sure;
+    sure.start();
+    QStringList farklar;
+    qint64 sonDuzeltme = 0;
+    for (;;) {
+        PencereYonetici& y = WindowHelper::yonetici();
+        const bool duzelt = sure.elapsed() - sonDuzeltme >= 250;
+        farklar = y.hedeftenFarklar(_hedef(k, y.ekranBoyutu()), duzelt);
+        if (farklar.isEmpty() || _sira().son != no || sure.elapsed() > 2000) break;
+        if (duzelt) sonDuzeltme = sure.elapsed();
+        co_await QCoro::sleepFor(40ms);
+    }
+    if (_sira().son == no)
+        _farkKaydet(QStringLiteral("the window did not take its mode: "), farklar, QStringLiteral("WindowHelper"));
+}
+
+// Applies one mode in the queue: waits for the one running, then runs unless a
+// later mode came in meanwhile, which then wins.
+QCoro::Task<> _siradaUygula(Kip k, std::function<QCoro::Task<>()> uygula) {
+    KipSirasi& s = _sira();
+    const quint64 no = ++s.son;
+    while (s.calisiyor) co_await QCoro::sleepFor(10ms);
+    if (no != s.son) co_return;
+    s.calisiyor = true;
+    s.basladi.start();
+    s.kip = k;
+    try {
+        co_await uygula();
+        co_await _onayla(k, no);
+    } catch (...) {
+        s.calisiyor = false;
+        throw;
+    }
+    s.calisiyor = false;
+}
+
 // Seen by the application before the window, whichever screen it shows.
 class KapatmaReddi : public QObject {
 protected:
@@ -90,7 +195,13 @@ QCoro::Task<> WindowHelper::hazirlaVeGoster(PencereSecenekleri s) {
     if (y.isKucultulmus()) y.geriYukle();
     _opakBasla();
 
+    // The limits first, so the new size is not held to the last mode's.
+    y.setMinimumBoyut(QSize(0, 0));
+    y.setMaksimumBoyut(QSize(sinirsiz, sinirsiz));
     if (s.boyut) y.setBoyut(*s.boyut);
+    y.setMinimumBoyut(s.enAzBoyut.value_or(QSize(0, 0)));
+    y.setMaksimumBoyut(s.enCokBoyut.value_or(QSize(sinirsiz, sinirsiz)));
+    if (s.konum) y.konumla(*s.konum);
     if (s.ortala) y.ortala();
     if (s.ustteKal) y.setUstteKal(*s.ustteKal);
     if (s.tamEkran) y.setTamEkran(*s.tamEkran);
@@ -104,17 +215,31 @@ QCoro::Task<> WindowHelper::hazirlaVeGoster(PencereSecenekleri s) {
 
 QCoro::Task<> WindowHelper::kilitliBoyutlandir() {
     if (!OturumHelper::oturumGecerli) co_return;
-    PencereSecenekleri s;
-    s.ustteKal = true;
-    s.tamEkran = true;
-    s.gorevCubugundaGizle = true;
-    s.baslikGizli = true;
-    s.dugmelerGorunur = false;
-    co_await hazirlaVeGoster(s);
-    yonetici().setTamEkran(true);
+    co_await _siradaUygula(Kip::kilitli, []() -> QCoro::Task<> {
+        const QSize ekran = yonetici().ekranBoyutu();
+        PencereSecenekleri s;
+        // Sized and placed by hand too: with no window manager, full screen is asked of nobody.
+        s.boyut = ekran;
+        s.enAzBoyut = ekran;
+        s.enCokBoyut = ekran;
+        s.konum = QPoint(0, 0);
+        s.ustteKal = true;
+        s.tamEkran = true;
+        s.arkaPlan = Gorunum::inst().sayfaRengi();
+        s.gorevCubugundaGizle = true;
+        s.baslikGizli = true;
+        s.dugmelerGorunur = false;
+        co_await hazirlaVeGoster(s);
+        yonetici().setTamEkran(true);
+    });
 }
 
 QCoro::Task<> WindowHelper::kilitliGizliIseGorunurYap() {
+    KipSirasi& sira = _sira();
+    // A mode being applied sees to the window itself, unless it hangs.
+    if (sira.calisiyor && sira.basladi.isValid() && sira.basladi.elapsed() < 4 * TahtaYonetimHelper::oneAlmaAraligiMs)
+        co_return;
+    const quint64 no = sira.son;
     try {
         PencereYonetici& y = yonetici();
         const QSize ekran = y.ekranBoyutu();
@@ -122,57 +247,114 @@ QCoro::Task<> WindowHelper::kilitliGizliIseGorunurYap() {
         y.setMaksimumBoyut(ekran);
         y.setTamEkran(true);
         y.odakla();
+        // What the toolkit believes is not enough: the X server's state, put right.
+        const PencereHedefi h = _hedef(Kip::kilitli, ekran);
+        QStringList farklar = y.hedeftenFarklar(h, true);
+        _farkKaydet(QStringLiteral("the lock window was put right: "), farklar,
+                    QStringLiteral("WindowHelper->kilitliGizliIseGorunurYap"));
+        if (!farklar.isEmpty()) {
+            sira.calisiyor = true;
+            sira.basladi.start();
+            QElapsedTimer sure;
+            sure.start();
+            while (!farklar.isEmpty() && sure.elapsed() < 1500 && sira.son == no) {
+                co_await QCoro::sleepFor(250ms);
+                farklar = yonetici().hedeftenFarklar(h, true);
+            }
+            sira.calisiyor = false;
+        }
     } catch (...) {
+        sira.calisiyor = false;
         gorev::hatayiKaydet(QStringLiteral("WindowHelper->kilitliGizliIseGorunurYap"),
                             gorev::hataMetni(std::current_exception()));
     }
-    co_return;
+}
+
+QCoro::Task<> WindowHelper::pencereKipiniKoru() {
+    KipSirasi& sira = _sira();
+    if (sira.calisiyor || sira.kip == Kip::yok) co_return;
+    try {
+        PencereYonetici& y = yonetici();
+        _farkKaydet(QStringLiteral("the window was put back in its mode: "),
+                    y.hedeftenFarklar(_hedef(sira.kip, y.ekranBoyutu()), true),
+                    QStringLiteral("WindowHelper->pencereKipiniKoru"));
+    } catch (...) {
+        gorev::hatayiKaydet(QStringLiteral("WindowHelper->pencereKipiniKoru"),
+                            gorev::hataMetni(std::current_exception()));
+    }
 }
 
 QCoro::Task<> WindowHelper::kilitAcikBoyutlandir() {
-    const QSize ekran = yonetici().ekranBoyutu();
-    PencereSecenekleri s;
-    s.boyut = QSize(seritGenislik, seritYukseklik);
-    s.ustteKal = false;
-    s.arkaPlan = Qt::transparent;
-    s.gorevCubugundaGizle = true;
-    s.baslikGizli = true;
-    s.dugmelerGorunur = false;
-    co_await hazirlaVeGoster(s);
-    yonetici().konumla(QPoint(ekran.width() - seritGenislik, (ekran.height() - seritYukseklik) / 2));
+    co_await _siradaUygula(Kip::serit, []() -> QCoro::Task<> {
+        const QSize ekran = yonetici().ekranBoyutu();
+        const QSize boyut(seritGenislik, seritYukseklik);
+        PencereSecenekleri s;
+        s.boyut = boyut;
+        s.enAzBoyut = boyut;
+        s.enCokBoyut = boyut;
+        s.ustteKal = false;
+        s.tamEkran = false;
+        s.arkaPlan = Qt::transparent;
+        s.gorevCubugundaGizle = true;
+        s.baslikGizli = true;
+        s.dugmelerGorunur = false;
+        co_await hazirlaVeGoster(s);
+        yonetici().konumla(QPoint(ekran.width() - seritGenislik, (ekran.height() - seritYukseklik) / 2));
+    });
 }
 
 QCoro::Task<> WindowHelper::usbEkraniBoyutlandir() {
-    PencereYonetici& y = yonetici();
-    const QSize ekran = y.ekranBoyutu();
-    _opakBasla();
-    const QSize boyut(int(ekran.width() * 0.8), int(ekran.height() * 0.8));
-    y.setMaksimumBoyut(boyut);
-    y.setBoyut(boyut);
-    y.konumla(QPoint((ekran.width() - boyut.width()) / 2, (ekran.height() - boyut.height()) / 2));
-    co_return;
+    co_await _siradaUygula(Kip::usb, []() -> QCoro::Task<> {
+        PencereYonetici& y = yonetici();
+        const QSize ekran = y.ekranBoyutu();
+        const QSize boyut(int(ekran.width() * 0.8), int(ekran.height() * 0.8));
+        PencereSecenekleri s;
+        s.boyut = boyut;
+        s.enCokBoyut = boyut;
+        s.konum = QPoint((ekran.width() - boyut.width()) / 2, (ekran.height() - boyut.height()) / 2);
+        s.ustteKal = false;
+        s.tamEkran = false;
+        s.arkaPlan = Gorunum::inst().sayfaRengi();
+        s.gorevCubugundaGizle = true;
+        s.baslikGizli = true;
+        s.dugmelerGorunur = false;
+        co_await hazirlaVeGoster(s);
+    });
 }
 
 QCoro::Task<> WindowHelper::kurulumBoyutlandir() {
-    PencereSecenekleri s;
-    s.boyut = QSize(kurulumGenislik, kurulumYukseklik);
-    s.ortala = true;
-    s.arkaPlan = Qt::transparent;
-    s.gorevCubugundaGizle = false;
-    co_await hazirlaVeGoster(s);
+    co_await _siradaUygula(Kip::kurulum, []() -> QCoro::Task<> {
+        PencereSecenekleri s;
+        s.boyut = QSize(kurulumGenislik, kurulumYukseklik);
+        s.ortala = true;
+        s.ustteKal = false;
+        s.tamEkran = false;
+        s.arkaPlan = Qt::transparent;
+        s.gorevCubugundaGizle = false;
+        s.baslikGizli = false;
+        s.dugmelerGorunur = true;
+        co_await hazirlaVeGoster(s);
+    });
 }
 
 QCoro::Task<> WindowHelper::bildirimBoyutlandir(QColor arkaPlan) {
-    PencereSecenekleri s;
-    s.ustteKal = true;
-    s.tamEkran = true;
-    s.arkaPlan = arkaPlan;
-    s.gorevCubugundaGizle = true;
-    s.baslikGizli = true;
-    co_await hazirlaVeGoster(s);
-    PencereYonetici& y = yonetici();
-    y.setMaksimumBoyut(y.ekranBoyutu());
-    y.setTamEkran(true);
+    co_await _siradaUygula(Kip::bildirim, [arkaPlan]() -> QCoro::Task<> {
+        const QSize ekran = yonetici().ekranBoyutu();
+        PencereSecenekleri s;
+        s.boyut = ekran;
+        s.enAzBoyut = ekran;
+        s.enCokBoyut = ekran;
+        s.konum = QPoint(0, 0);
+        s.ustteKal = true;
+        s.tamEkran = true;
+        s.arkaPlan = arkaPlan;
+        s.gorevCubugundaGizle = true;
+        s.baslikGizli = true;
+        co_await hazirlaVeGoster(s);
+        PencereYonetici& y = yonetici();
+        y.setMaksimumBoyut(y.ekranBoyutu());
+        y.setTamEkran(true);
+    });
 }
 
 void WindowHelper::saydamYap(bool saydam, QColor sayfaRengi, QObject* sahip, std::function<void()> bitince) {

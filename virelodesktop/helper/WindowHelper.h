@@ -1,6 +1,8 @@
 #pragma once
 // The window's modes: locked (full screen, on top, keeps the front), the
-// unlocked strip at the right edge, the USB screens, pairing, notices.
+// unlocked strip at the right edge, the USB screens, pairing, notices. Each
+// mode sets every property it depends on and waits until the X server shows
+// it; modes go through one queue, so one never lands inside another.
 
 #include <QColor>
 #include <functional>
@@ -28,8 +30,14 @@ public:
 
     // Only with a valid session.
     static QCoro::Task<> kilitliBoyutlandir();
-    // The front-keeping step; logs its own failure.
+    // The front-keeping step on a locked board: the X server's own view of the
+    // window (mapped, on the current desktop, not under show-desktop, the
+    // screen's geometry, on top, holding the keyboard) put right where it
+    // differs. Logs its own failure.
     static QCoro::Task<> kilitliGizliIseGorunurYap();
+    // The same on an open board, against the mode last applied; a strip the
+    // program hid is left alone.
+    static QCoro::Task<> pencereKipiniKoru();
     static QCoro::Task<> kilitAcikBoyutlandir();
     static QCoro::Task<> usbEkraniBoyutlandir();
     static QCoro::Task<> kurulumBoyutlandir();

@@ -4,6 +4,8 @@
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QTimer>
+#include <memory>
+#include <utility>
 
 #include "Veritabani.h"
 #include "ayar/GenelAyar.h"
@@ -23,6 +25,8 @@
 #include "view/yuzenDugme/YuzenDugmeServis.h"
 
 namespace {
+constexpr int ilkKareSiniriMs = 1500;
+
 // The welcome window is a small centred one: a start that cannot go on holds the
 // board under the full-screen lock window, with the reason, until it can.
 void kilitPenceresiniGoster(const QString& metin) {
@@ -47,13 +51,19 @@ QCoro::Task<> KarsilamaEkraniController::karsilamaEkraniniAc() {
 void KarsilamaEkraniController::initState() {
     if (_basladi) return;
     _basladi = true;
-    auto calistir = [ben = QPointer<KarsilamaEkraniController>(this)] {
+    // Once: after the first frame, or after a while without one. A window that
+    // is not drawn (unmapped, the window manager not up yet) holds nothing up.
+    auto bekliyor = std::make_shared<bool>(true);
+    auto calistir = [ben = QPointer<KarsilamaEkraniController>(this), bekliyor] {
+        if (!std::exchange(*bekliyor, false)) return;
         if (ben) gorev::baslat(ben->widgetYuklendi(), QStringLiteral("KarsilamaEkrani->widgetYuklendi"));
     };
-    if (QQuickWindow* w = AnaUygulama::inst().pencere(); w && w->isVisible())
+    if (QQuickWindow* w = AnaUygulama::inst().pencere(); w && w->isVisible()) {
         connect(w, &QQuickWindow::frameSwapped, this, calistir, Qt::SingleShotConnection);
-    else
+        QTimer::singleShot(ilkKareSiniriMs, this, calistir);
+    } else {
         QTimer::singleShot(0, this, calistir);
+    }
 }
 
 QCoro::Task<> KarsilamaEkraniController::widgetYuklendi() {

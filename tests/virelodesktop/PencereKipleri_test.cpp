@@ -1,0 +1,244 @@
+// The window's modes in the real program under Xvfb and openbox, read back from
+// the X server: each mode after each other mode has its own geometry and
+// state whole, at once and not only after a front-keeping tick; and a notice,
+// a countdown and a remote unlock that come within 100 ms of each other, many
+// times over, leave a window whose mode fits what it shows.
+
+#include "XvfbTahta.h"
+
+#include <QDateTime>
+#include <QRandomGenerator>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+const QString kTahta = QStringLiteral("/7/a/70");
+
+enum class Kip { kilitli, saydam, bildirim, geriSayim, serit, usb };
+
+const char* ad(Kip k) {
+    switch (k) {
+    case Kip::kilitli: return "locked";
+    case Kip::saydam: return "see-through";
+    case Kip::bildirim: return "notice";
+    case Kip::geriSayim: return "countdown";
+    case Kip::serit: return "strip";
+    case Kip::usb: return "usb";
+    }
+    return "?";
+}
+
+class PencereKipleriTest : public XvfbTahta {
+protected:
+    xcb_window_t w = 0;
+
+    void basla() {
+        eslesmisYap();
+        programiBaslat();
+        ASSERT_TRUE(test::bekleKi([&] { return anaEkranTamEkran(); }, 60000)) << durum().toStdString();
+        ASSERT_TRUE(test::bekleKi([&] { return veritabani->rtdb().dinlemeSayisi(kTahta + "/a") == 1; }, 30000));
+        w = pencere().toUInt();
+        ASSERT_NE(w, 0u);
+    }
+
+    void uzaktan(bool acik) {
+        const qint64 t = QDateTime::currentSecsSinceEpoch();
+        veritabani->rtdb().yaz(kTahta + "/a", Json{{"a", 41}, {"b", acik ? t + 600 : t - 10}, {"c", 0}, {"d", 0}, {"e", 1}});
+    }
+    void bildirimGonder() {
+        veritabani->rtdb().yaz(kTahta + "/e", Json{{"a", 41}, {"b", "Toplanti"}, {"c", QDateTime::currentSecsSinceEpoch() - 60}});
+        veritabani->rtdb().yaz(kTahta + "/d", Json(1));
+    }
+    void geriSayimGonder() { veritabani->rtdb().yaz(kTahta + "/f", Json(90)); }
+
+    // The X server's view: the window's own area, and its full-screen state.
+    struct Gorunen {
+        QRect alan;
+        bool tamEkran = false;
+        bool gorunur = false;
+    };
+    Gorunen gorunen() {
+        XBaglanti x(ekran);
+        Gorunen g;
+        g.gorunur = x.gorunur(w, &g.alan);
+        const auto d = x.ozellik(w, "_NET_WM_STATE");
+        g.tamEkran = std::find(d.begin(), d.end(), x.atom("_NET_WM_STATE_FULLSCREEN")) != d.end();
+        return g;
+    }
+    static QString yaz(const Gorunen& g) {
+        return QStringLiteral("%1,%2 %3x%4%5%6")
+            .arg(g.alan.x()).arg(g.alan.y()).arg(g.alan.width()).arg(g.alan.height())
+            .arg(g.tamEkran ? " full screen" : "").arg(g.gorunur ? "" : " unmapped");
+    }
+
+    // What is wrong with the window for mode k; empty when nothing.
+    QString kipHatasi(Kip k) {
+        const Gorunen g = gorunen();
+        switch (k) {
+        case Kip::kilitli:
+        case Kip::saydam:
+        case Kip::bildirim:
+        case Kip::geriSayim: {
+            const QStringList e = kilitEksikleri(w);
+            if (!e.isEmpty()) return e.join(", ");
+            return g.tamEkran ? QString() : QStringLiteral("not full screen");
+        }
+        case Kip::serit:
+            return g.gorunur && !g.tamEkran && g.alan == QRect(1826, 445, 94, 190) ? QString() : yaz(g);
+        case Kip::usb:
+            return g.gorunur && !g.tamEkran && g.alan == QRect(192, 108, 1536, 864) ? QString() : yaz(g);
+        }
+        return {};
+    }
+
+    // In mode k well before a front-keeping tick could put it right, and still so a moment later.
+    void kipte(Kip k, Kip once) {
+        SCOPED_TRACE(std::string(ad(once)) + " -> " + ad(k));
+        QString hata;
+        const bool oldu = test::bekleKi([&] { return (hata = kipHatasi(k)).isEmpty(); }, 2500);
+        if (!oldu) ekranAl(QStringLiteral("%1-%2").arg(ad(once)).arg(ad(k)));
+        ASSERT_TRUE(oldu) << hata.toStdString();
+        test::olaylariIsle(600);
+        EXPECT_EQ(kipHatasi(k), QString());
+    }
+
+    // The strip's two buttons: red icons, the USB one above the lock.
+    QList<QPoint> seritDugmeleri() {
+        const QImage img = ekranAl(QStringLiteral("serit"));
+        QList<QRect> kutular;
+        for (int y = 445; y < 635; ++y)
+            for (int x = 1826; x < 1920; ++x) {
+                const QColor c = img.pixelColor(x, y);
+                if (c.red() < 200 || c.green() > 80 || c.blue() > 80) continue;
+                if (kutular.isEmpty() || y - kutular.last().bottom() > 6) kutular << QRect(x, y, 1, 1);
+                else kutular.last() |= QRect(x, y, 1, 1);
+            }
+        QList<QPoint> l;
+        for (const QRect& r : kutular)
+            if (r.height() > 20) l << r.center();
+        return l;
+    }
+    void seritDugmesi(int i) {
+        QList<QPoint> d;
+        ASSERT_TRUE(test::bekleKi([&] { return (d = seritDugmeleri()).size() >= 2; }, 5000)) << d.size();
+        tikla(d[i].x(), d[i].y());
+    }
+    // The notice's close icon, at the right end of its red header.
+    void bildirimiKapat() {
+        QRect r;
+        ASSERT_TRUE(test::bekleKi([&] {
+            const QImage img = ekranAl(QStringLiteral("bildirim"));
+            r = QRect();
+            for (int y = 0; y < img.height(); y += 2)
+                for (int x = 0; x < img.width(); x += 2)
+                    if (img.pixelColor(x, y) == QColor(0xE5, 0x39, 0x35)) r |= QRect(x, y, 2, 2);
+            return r.width() > 100;
+        }, 5000));
+        tikla(r.right() - r.height() / 2, r.center().y());
+    }
+};
+
+TEST_F(PencereKipleriTest, EachModeAfterEachOtherHasItsOwnGeometryAndStateAtOnce) {
+    basla();
+    if (HasFatalFailure()) return;
+    struct Adim {
+        Kip kip;
+        std::function<void()> yap;
+    };
+    auto goz = [&] { tikla(1888, 32); };
+    // The USB screens greet with a dialog of their own; its OK button out of the way.
+    auto usb = [&] {
+        seritDugmesi(0);
+        if (!test::bekleKi([&] { return kipHatasi(Kip::usb).isEmpty(); }, 5000)) return;
+        auto diyalog = [&] { return ekranAl(QStringLiteral("usb")).pixelColor(700, 480) == QColor(Qt::white); };
+        if (!test::bekleKi(diyalog, 8000)) return;
+        for (int i = 0; i < 6 && diyalog(); ++i) {
+            tikla(1183, 579);
+            test::olaylariIsle(700);
+        }
+    };
+    auto dokun = [&] { tikla(960, 540); };
+    const Adim adimlar[] = {
+        {Kip::saydam, goz},
+        {Kip::bildirim, [&] { bildirimGonder(); }},
+        {Kip::kilitli, [&] { bildirimiKapat(); }},
+        {Kip::geriSayim, [&] { geriSayimGonder(); }},
+        {Kip::serit, [&] { uzaktan(true); }},
+        {Kip::usb, usb},
+        {Kip::kilitli, [&] { uzaktan(false); }},
+        {Kip::serit, [&] { uzaktan(true); }},
+        {Kip::bildirim, [&] { bildirimGonder(); }},
+        {Kip::serit, [&] { bildirimiKapat(); }},
+        {Kip::geriSayim, [&] { geriSayimGonder(); }},
+        {Kip::kilitli, [&] { uzaktan(false); }},
+        {Kip::saydam, goz},
+        {Kip::serit, [&] { uzaktan(true); }},
+        // The USB screens, closed by their own button: the strip again; then the lock button.
+        {Kip::usb, usb},
+        {Kip::serit, [&] { tikla(219, 136); }},
+        {Kip::kilitli, [&] { seritDugmesi(1); }},
+        {Kip::saydam, goz},
+        {Kip::kilitli, dokun},
+        {Kip::geriSayim, [&] { geriSayimGonder(); }},
+        {Kip::bildirim, [&] { bildirimGonder(); }},
+        {Kip::serit, [&] { uzaktan(true); }},
+        {Kip::kilitli, [&] { seritDugmesi(1); }},
+    };
+    Kip once = Kip::kilitli;
+    for (const Adim& a : adimlar) {
+        a.yap();
+        if (HasFatalFailure()) return;
+        kipte(a.kip, once);
+        if (HasFatalFailure()) return;
+        once = a.kip;
+    }
+}
+
+// The fault seen on boards: an unlock just after a notice left the window full
+// screen with the strip's content in it. Whichever screen ends on top, the
+// window's mode is that screen's: the strip at its size, or a full-screen
+// notice or countdown drawn as such.
+TEST_F(PencereKipleriTest, ANoticeACountdownAndAnUnlockWithin100MsLeaveTheWindowInTheModeOfWhatItShows) {
+    basla();
+    if (HasFatalFailure()) return;
+    auto* r = QRandomGenerator::global();
+    for (int tur = 0; tur < 16; ++tur) {
+        SCOPED_TRACE(tur);
+        const int s = int(r->bounded(3));
+        const std::function<void()> olaylar[] = {[&] { bildirimGonder(); }, [&] { geriSayimGonder(); },
+                                                 [&] { uzaktan(true); }};
+        // The unlock last but one time in three, so it also lands between the other two.
+        const int sira[3][3] = {{0, 1, 2}, {1, 0, 2}, {0, 2, 1}};
+        for (int i = 0; i < 3; ++i) {
+            olaylar[sira[s][i]]();
+            test::olaylariIsle(int(r->bounded(101)));
+        }
+        // Settled: the same for a second.
+        Gorunen g, son;
+        ASSERT_TRUE(test::bekleKi([&] {
+            son = g;
+            g = gorunen();
+            return g.gorunur && g.alan == son.alan && g.tamEkran == son.tamEkran && [&] {
+                test::olaylariIsle(1000);
+                const Gorunen h = gorunen();
+                return h.alan == g.alan && h.tamEkran == g.tamEkran;
+            }();
+        }, 8000)) << yaz(g).toStdString();
+        if (g.alan == QRect(0, 0, 1920, 1080)) {
+            EXPECT_TRUE(g.tamEkran);
+            // A notice or a countdown: their dark backdrop once drawn, not the strip's white.
+            QColor renk;
+            EXPECT_TRUE(test::bekleKi([&] {
+                renk = ekranAl(QStringLiteral("ust-uste")).pixelColor(10, 10);
+                return renk.lightness() < 60;
+            }, 8000)) << "full screen with " << renk.name().toStdString() << (renk == Qt::white ? ", the strip's content" : "");
+        } else {
+            EXPECT_EQ(kipHatasi(Kip::serit), QString());
+        }
+        uzaktan(false);
+        ASSERT_TRUE(test::bekleKi([&] { return kipHatasi(Kip::kilitli).isEmpty(); }, 8000)) << kipHatasi(Kip::kilitli).toStdString();
+    }
+}
+
+}  // namespace
