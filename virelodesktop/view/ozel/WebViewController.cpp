@@ -1,6 +1,7 @@
 #include "view/ozel/WebViewController.h"
 
 #include "io/servis/cihaz/disk/KabukCalistirici.h"
+#include "view/ozel/WebViewMotoru.h"
 #include "widget/Navigasyon.h"
 
 namespace {
@@ -68,3 +69,5 @@ void WebViewController::testIcinSifirla() {
     _hazir() = false;
     _kabuk().reset();
 }
+
+WebViewController::~WebViewController() { WebViewMotoru::sayfaKapandi(); }
