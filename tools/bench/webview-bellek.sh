@@ -12,11 +12,17 @@
 # one on the web view's back arrow.
 #
 #   bash tools/bench/webview-bellek.sh [HEAVY [PLAIN]]
+#   (BEKLE_AGIR, BEKLE_DUZ: seconds from a close to its figure, default 32 and 4)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 BUILD_DIR=${BUILD_DIR:-build}
 AGIR=${1:-20}
 DUZ=${2:-100}
+# Seconds from a close to the figure: the program gives the heap back at once
+# and again over the next 30 s, while the engine's threads free the rest of a
+# heavy page.
+BEKLE_AGIR=${BEKLE_AGIR:-32}
+BEKLE_DUZ=${BEKLE_DUZ:-4}
 ninja -C "$BUILD_DIR" virelodesktop virelo-standin >/dev/null
 
 RUN=$(mktemp -d /tmp/virelo-bench.XXXXXX)
@@ -157,9 +163,9 @@ rendererSayisi() {
 }
 
 # One run of the program: opens and closes the page of $1 $2 times; prints a
-# line per close and leaves the first and last figures in ILK and SON.
+# line per close (labelled $3, $4 s after it) and leaves the first and last figures in ILK and SON.
 tur() {
-  local ad=$1 kez=$2
+  local ad=$1 kez=$2 etiket=$3 bekle=$4
   echo "$ad" > "$RUN/tur"
   DISPLAY=$EKRAN QT_QPA_PLATFORM=xcb "$RUN/virelodesktop" > "$RUN/program-$ad.log" 2>&1 &
   local P=$!
@@ -168,7 +174,7 @@ tur() {
   sleep 3
   local once yuk i rss acik
   once=$(rssKiB "$P")
-  printf '%s page, before the first opening: %.1f MiB\n' "$ad" "$(awk -v r="$once" 'BEGIN{print r/1024}')"
+  printf '%s page, before the first opening: %.1f MiB\n' "$etiket" "$(awk -v r="$once" 'BEGIN{print r/1024}')"
   ILK= SON=
   for i in $(seq "$kez"); do
     yuk=$(wc -l < "$RUN/yuklenenler")
@@ -185,11 +191,11 @@ tur() {
     # The web view's back arrow.
     tikla 28 28
     for _ in $(seq 100); do [ "$(rendererSayisi "$P")" = 0 ] && break; sleep 0.05; done
-    sleep 4
+    sleep "$bekle"
     rss=$(rssKiB "$P")
     [ -n "$ILK" ] || ILK=$rss
     SON=$rss
-    printf '%s page, after close %3d: %7.1f MiB, renderer processes: %s open, %s after close\n' "$ad" "$i" \
+    printf '%s page, after close %3d: %7.1f MiB, renderer processes: %s open, %s after close\n' "$etiket" "$i" \
       "$(awk -v r="$rss" 'BEGIN{print r/1024}')" "$acik" "$(rendererSayisi "$P")"
   done
   kill "$P"; wait "$P" 2>/dev/null || true
@@ -201,9 +207,9 @@ ozet() {
     "$(awk -v a="$2" -v b="$4" 'BEGIN{print 100*(b-a)/a}')"
 }
 
-tur agir "$AGIR"
-AGIR_ILK=$ILK AGIR_SON=$SON
-tur duz "$DUZ"
+AGIR_ILK= AGIR_SON= DUZ_ILK= DUZ_SON=
+if [ "$AGIR" -gt 0 ]; then tur agir "$AGIR" heavy "$BEKLE_AGIR"; AGIR_ILK=$ILK AGIR_SON=$SON; fi
+if [ "$DUZ" -gt 0 ]; then tur duz "$DUZ" ordinary "$BEKLE_DUZ"; DUZ_ILK=$ILK DUZ_SON=$SON; fi
 echo
-ozet heavy "$AGIR_ILK" "$AGIR" "$AGIR_SON"
-ozet ordinary "$ILK" "$DUZ" "$SON"
+[ -z "$AGIR_ILK" ] || ozet heavy "$AGIR_ILK" "$AGIR" "$AGIR_SON"
+[ -z "$DUZ_ILK" ] || ozet ordinary "$DUZ_ILK" "$DUZ" "$DUZ_SON"

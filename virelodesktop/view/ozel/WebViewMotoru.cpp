@@ -21,11 +21,11 @@ void hazirla() {
 void sayfaKapandi() {
     // The heap keeps the freed frames, tiles and canvases of a heavy page for
     // reuse, hundreds of megabytes on a board that then sits locked for hours.
-    // The engine's threads free the last of them a little after the view is
-    // gone, hence the second pass.
+    // The engine's threads free the rest of the page over the next seconds,
+    // later on a busy board, hence the later passes.
     malloc_trim(0);
     if (QCoreApplication* uygulama = QCoreApplication::instance())
-        QTimer::singleShot(3000, uygulama, [] { malloc_trim(0); });
+        for (int ms : {2000, 10000, 30000}) QTimer::singleShot(ms, uygulama, [] { malloc_trim(0); });
 }
 
 }  // namespace WebViewMotoru
