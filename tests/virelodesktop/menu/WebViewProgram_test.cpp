@@ -7,6 +7,7 @@
 // desktop would start are recording stand-ins first on the program's PATH.
 
 #include "virelodesktop/XvfbTahta.h"
+#include "virelodesktop/menu/WebViewSureci.h"
 
 #include <QHttpServer>
 #include <QHttpServerRequest>
@@ -193,6 +194,29 @@ TEST_F(WebViewProgramTest, AsRootTheLinkOpensItsPageAndTheProgramLives) {
     test::olaylariIsle(3000);
     EXPECT_EQ(program.state(), QProcess::Running);
     EXPECT_GT(sayfaAlani().width(), 1000);
+}
+
+// Each visit's page has a renderer process of its own, and the back arrow ends it.
+TEST_F(WebViewProgramTest, TheBackArrowLeavesNoRendererOfThePage) {
+    linkiAyarla(QStringLiteral("/"));
+    sayfayiAc();
+    if (HasFatalFailure()) return;
+    const pid_t pid = pid_t(program.processId());
+    for (int ziyaret = 1; ziyaret <= 2; ++ziyaret) {
+        SCOPED_TRACE(ziyaret);
+        if (ziyaret > 1) {
+            raporlar.remove("duz");
+            tikla(960, 992);
+        }
+        ASSERT_TRUE(test::bekleKi([&] { return raporlar.value("duz") == "yuklendi"; }, 30000));
+        ASSERT_TRUE(test::bekleKi([&] { return test::webRendererSayisi(pid) > 0; }, 10000));
+        // The title bar's back arrow.
+        tikla(28, 28);
+        EXPECT_TRUE(test::bekleKi([&] { return test::webRendererSayisi(pid) == 0; }, 30000))
+            << test::webRendererSayisi(pid) << " renderers left";
+        ASSERT_TRUE(test::bekleKi([&] { return sayfaAlani().isEmpty() && anaEkranTamEkran(); }, 10000));
+        ASSERT_EQ(program.state(), QProcess::Running);
+    }
 }
 
 TEST_F(WebViewProgramTest, AHostilePageCannotLeaveTheView) {

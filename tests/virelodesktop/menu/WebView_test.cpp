@@ -12,14 +12,16 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
-#include <unistd.h>
 #include <iostream>
+#include <unistd.h>
 
 #include "virelodesktop/TahtaDili.h"
 #include "virelodesktop/TahtaEkranFixture.h"
 #include "virelodesktop/XvfbTahta.h"
+#include "virelodesktop/menu/WebViewSureci.h"
 #include "core/sabitler/Sabitler.h"
 #include "view/EkranAcici.h"
 #include "view/MasaustuQml.h"
@@ -349,9 +351,20 @@ TEST_F(WebViewIcerde, Tour) {
     EXPECT_FALSE(web->property("title").toString().startsWith("tik:NotAllowedError"));
     std::cout << "after the tap: " << web->property("title").toString().toStdString() << "\n";
 
-    // The back arrow shows the main screen again.
+    // The back arrow shows the main screen again, and the view gives back all it
+    // held: the view and its profile are gone, and so is the page's renderer.
+    QPointer<QQuickItem> gorunum(web);
+    QPointer<QObject> profil(web->property("profile").value<QObject*>());
+    QPointer<QObject> controller(Navigasyon::inst().ustController());
+    ASSERT_TRUE(profil);
+    ASSERT_TRUE(controller);
+    ASSERT_GT(test::webRendererSayisi(getpid()), 0);
     QTest::mouseClick(w, Qt::LeftButton, {}, orta(bul(w, "webViewGeri")));
     EXPECT_TRUE(test::bekleKi([] { return Navigasyon::inst().ustTur() == sabitler::anaEkran; }, 3000));
+    EXPECT_TRUE(test::bekleKi([&] { return !gorunum && !profil && !controller; }, 20000))
+        << "view " << bool(gorunum) << ", profile " << bool(profil) << ", controller " << bool(controller);
+    EXPECT_TRUE(test::bekleKi([] { return test::webRendererSayisi(getpid()) == 0; }, 30000))
+        << test::webRendererSayisi(getpid()) << " renderers left";
 
     // A second opening: no new preparation, and nothing the first page stored.
     test::olaylariIsle(800);

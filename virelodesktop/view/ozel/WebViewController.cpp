@@ -82,3 +82,5 @@ void WebViewController::testIcinSifirla() {
     _hazir() = false;
     _kabuk().reset();
 }
+
+WebViewController::~WebViewController() { WebViewMotoru::sayfaKapandi(); }

@@ -18,6 +18,8 @@ public:
     static inline const QString tur = QStringLiteral("WebViewEkran");
 
     WebViewController(const QString& adres, QString baslik, QObject* parent = nullptr);
+    // Goes with its screen, after the view: the engine gives back what the page held.
+    ~WebViewController() override;
 
     static EkranTanim ekran(const QString& adres, const QString& baslik);
     // Pushes the screen; the hook the other screens open it by.

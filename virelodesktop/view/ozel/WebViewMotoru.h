@@ -15,4 +15,7 @@ bool isKumSandigiKapali(uid_t kullanici);
 // application object exists.
 void hazirla();
 
+// A page's view has gone: what the heap kept of it goes back to the system.
+void sayfaKapandi();
+
 }  // namespace WebViewMotoru

@@ -1,0 +1,215 @@
+#!/usr/bin/env bash
+# Figures of the web view's memory, printed, never asserted: the program's own
+# resident memory after each close of the web view, and how many web renderer
+# processes of the program are left then.
+#   - a heavy page (1,000 frames and a huge drawn canvas), opened and closed
+#     HEAVY times (default 20);
+#   - an ordinary page, opened and closed PLAIN times (default 100), in a fresh
+#     run of the program.
+# Runs the real program as root under its own Xvfb and openbox against the
+# stand-in, with the pages served by a local HTTP server on 127.0.0.1. Opening
+# and closing go as a pupil's would: a tap on the main screen's link icon, and
+# one on the web view's back arrow.
+#
+#   bash tools/bench/webview-bellek.sh [HEAVY [PLAIN]]
+#   (BEKLE_AGIR, BEKLE_DUZ: seconds from a close to its figure, default 32 and 4)
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+BUILD_DIR=${BUILD_DIR:-build}
+AGIR=${1:-20}
+DUZ=${2:-100}
+# Seconds from a close to the figure: the program gives the heap back at once
+# and again over the next 30 s, while the engine's threads free the rest of a
+# heavy page.
+BEKLE_AGIR=${BEKLE_AGIR:-32}
+BEKLE_DUZ=${BEKLE_DUZ:-4}
+ninja -C "$BUILD_DIR" virelodesktop virelo-standin >/dev/null
+
+RUN=$(mktemp -d /tmp/virelo-bench.XXXXXX)
+mkdir -p "$RUN/veri"
+PIDS=()
+temizle() {
+  for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$RUN"
+}
+trap temizle EXIT
+
+# The pages. Which one /okul serves is read from $RUN/tur at each request; each
+# page reports on /yuklendi once it has loaded whole and drawn.
+cat > "$RUN/sayfalar.js" <<'JS'
+const http = require('http');
+const fs = require('fs');
+const url = require('url');
+const klasor = process.argv[2];
+const agir = `<!doctype html><html><head><title>agir</title></head>
+<body style="margin:0;background:#2E7D32">
+<canvas id="tuval" width="8000" height="8000" style="display:block;width:8000px;height:8000px"></canvas>
+<div id="cerceveler"></div>
+<script>
+const c = document.getElementById('cerceveler');
+for (let i = 0; i < 1000; ++i) {
+  const f = document.createElement('iframe');
+  f.src = '/cerceve?i=' + i;
+  f.width = 160; f.height = 90;
+  c.appendChild(f);
+}
+const g = document.getElementById('tuval').getContext('2d');
+for (let i = 0; i < 4000; ++i) {
+  g.fillStyle = 'hsl(' + (i * 37 % 360) + ',70%,50%)';
+  g.fillRect((i * 7919) % 7800, (i * 104729) % 7800, 200, 200);
+}
+g.getImageData(0, 0, 8000, 8000);
+window.addEventListener('load', () => requestAnimationFrame(() => requestAnimationFrame(() => {
+  window.scrollTo(0, 4000);
+  requestAnimationFrame(() => fetch('/yuklendi?t=agir'));
+})));
+</script></body></html>`;
+const cerceve = (i) => `<!doctype html><html><body style="margin:0;background:#1B5E20;color:#fff;font:12px sans-serif">
+<p>Frame ${i}</p><canvas width="160" height="60"></canvas>
+<script>const g = document.querySelector('canvas').getContext('2d'); g.fillStyle = '#fff';
+g.fillRect(0, 0, ${i % 160}, 60);</script></body></html>`;
+const duz = `<!doctype html><html><head><title>duz</title></head>
+<body style="margin:0;background:#2E7D32;color:#fff;font:20px sans-serif">
+<h1 style="margin:40px">School page</h1>
+${Array.from({length: 30}, (_, i) => '<p style="margin:20px 40px">Paragraph ' + i +
+  ' of an ordinary school page, with a sentence or two of plain text in it.</p>').join('\n')}
+<script>window.addEventListener('load', () => requestAnimationFrame(() => fetch('/yuklendi?t=duz')));</script>
+</body></html>`;
+const sunucu = http.createServer((istek, yanit) => {
+  const u = url.parse(istek.url, true);
+  const html = (s) => { yanit.writeHead(200, {'Content-Type': 'text/html'}); yanit.end(s); };
+  if (u.pathname === '/okul') {
+    html(fs.readFileSync(klasor + '/tur', 'utf8').trim() === 'agir' ? agir : duz);
+  } else if (u.pathname === '/cerceve') {
+    html(cerceve(+u.query.i || 0));
+  } else if (u.pathname === '/yuklendi') {
+    fs.appendFileSync(klasor + '/yuklenenler', u.query.t + '\n');
+    yanit.end('ok');
+  } else {
+    yanit.writeHead(404); yanit.end();
+  }
+});
+sunucu.listen(0, '127.0.0.1', () => console.log('PORT ' + sunucu.address().port));
+JS
+echo duz > "$RUN/tur"
+: > "$RUN/yuklenenler"
+node "$RUN/sayfalar.js" "$RUN" > "$RUN/sayfalar.log" 2>&1 &
+PIDS+=($!)
+portBekle() {
+  local p=
+  for _ in $(seq 100); do
+    p=$(sed -n 's/^PORT \([0-9]*\)$/\1/p' "$1" | head -1); [ -n "$p" ] && break; sleep 0.1
+  done
+  echo "$p"
+}
+WPORT=$(portBekle "$RUN/sayfalar.log")
+[ -n "$WPORT" ] || { echo "the page server did not start"; exit 1; }
+
+# The school with one link, to the page server.
+node - "$RUN/okul.json" "$WPORT" <<'JS'
+const fs = require('fs');
+const [cikis, port] = process.argv.slice(2);
+const v = JSON.parse(fs.readFileSync('tools/standin/okul.json', 'utf8'));
+v.tablolar.a = v.tablolar.a.slice(0, 1);
+v.tablolar.a[0].e = 'http://127.0.0.1:' + port + '/okul';
+v.tahtaOturumlari = [{a: 70, b: v.sonrakiCihazId, c: 'bench-oturum'}];
+fs.writeFileSync(cikis, JSON.stringify(v));
+JS
+
+"$BUILD_DIR/tools/standin/virelo-standin" 0 --veri "$RUN/okul.json" > "$RUN/standin.log" 2>&1 &
+PIDS+=($!)
+PORT=$(portBekle "$RUN/standin.log")
+[ -n "$PORT" ] || { echo "the stand-in did not start"; exit 1; }
+cp "$BUILD_DIR/virelodesktop/virelodesktop" "$RUN/"
+sed -e "s#^data_folder=.*#data_folder=$RUN/veri/#" -e "s#127\.0\.0\.1:8480#127.0.0.1:$PORT#g" \
+    config/virelo.conf.example > "$RUN/virelo.conf"
+
+EKRAN=
+for n in $(seq 150 199); do
+  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then EKRAN=":$n"; break; fi
+done
+Xvfb "$EKRAN" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+PIDS+=($!)
+for _ in $(seq 50); do xdpyinfo -display "$EKRAN" >/dev/null 2>&1 && break; sleep 0.1; done
+DISPLAY=$EKRAN openbox >/dev/null 2>&1 &
+PIDS+=($!)
+sleep 1
+
+kilitliEkranBekle() {
+  for _ in $(seq 1200); do
+    for w in $(DISPLAY=$EKRAN xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
+      DISPLAY=$EKRAN xprop -id "$w" _NET_WM_STATE 2>/dev/null | grep -q FULLSCREEN && return 0
+    done
+    sleep 0.05
+  done
+  echo "the program never showed the locked screen"; exit 1
+}
+tikla() { DISPLAY=$EKRAN xdotool mousemove "$1" "$2" click 1; }
+rssKiB() { awk '/VmRSS/ {print $2}' "/proc/$1/status"; }
+# The web engine's renderers of the program: its helpers forked by its zygotes
+# (the zygotes themselves are the program's own children and stay for the run).
+rendererSayisi() {
+  ps -e -o pid=,ppid=,comm= | awk -v kok="$1" '
+    { ebeveyn[$1] = $2; ad[$1] = $3 }
+    END {
+      n = 0
+      for (p in ebeveyn) {
+        q = ebeveyn[p]
+        if (ad[p] ~ /^QtWebEngine/ && ad[q] ~ /^QtWebEngine/ && ebeveyn[q] == kok) n++
+      }
+      print n
+    }'
+}
+
+# One run of the program: opens and closes the page of $1 $2 times; prints a
+# line per close (labelled $3, $4 s after it) and leaves the first and last figures in ILK and SON.
+tur() {
+  local ad=$1 kez=$2 etiket=$3 bekle=$4
+  echo "$ad" > "$RUN/tur"
+  DISPLAY=$EKRAN QT_QPA_PLATFORM=xcb "$RUN/virelodesktop" > "$RUN/program-$ad.log" 2>&1 &
+  local P=$!
+  PIDS+=($P)
+  kilitliEkranBekle "$P"
+  sleep 3
+  local once yuk i rss acik
+  once=$(rssKiB "$P")
+  printf '%s page, before the first opening: %.1f MiB\n' "$etiket" "$(awk -v r="$once" 'BEGIN{print r/1024}')"
+  ILK= SON=
+  for i in $(seq "$kez"); do
+    yuk=$(wc -l < "$RUN/yuklenenler")
+    # The link row's only icon on the locked main screen.
+    tikla 960 992
+    local yuklendi=0
+    for _ in $(seq 6000); do
+      [ "$(wc -l < "$RUN/yuklenenler")" -gt "$yuk" ] && { yuklendi=1; break; }
+      sleep 0.05
+    done
+    [ "$yuklendi" = 1 ] || { echo "visit $i: the page never reported loading"; kill "$P"; return 1; }
+    sleep 1
+    acik=$(rendererSayisi "$P")
+    # The web view's back arrow.
+    tikla 28 28
+    for _ in $(seq 100); do [ "$(rendererSayisi "$P")" = 0 ] && break; sleep 0.05; done
+    sleep "$bekle"
+    rss=$(rssKiB "$P")
+    [ -n "$ILK" ] || ILK=$rss
+    SON=$rss
+    printf '%s page, after close %3d: %7.1f MiB, renderer processes: %s open, %s after close\n' "$etiket" "$i" \
+      "$(awk -v r="$rss" 'BEGIN{print r/1024}')" "$acik" "$(rendererSayisi "$P")"
+  done
+  kill "$P"; wait "$P" 2>/dev/null || true
+}
+
+ozet() {
+  printf '%s page: after close 1 %.1f MiB, after close %d %.1f MiB (%+.1f %%)\n' "$1" \
+    "$(awk -v r="$2" 'BEGIN{print r/1024}')" "$3" "$(awk -v r="$4" 'BEGIN{print r/1024}')" \
+    "$(awk -v a="$2" -v b="$4" 'BEGIN{print 100*(b-a)/a}')"
+}
+
+AGIR_ILK= AGIR_SON= DUZ_ILK= DUZ_SON=
+if [ "$AGIR" -gt 0 ]; then tur agir "$AGIR" heavy "$BEKLE_AGIR"; AGIR_ILK=$ILK AGIR_SON=$SON; fi
+if [ "$DUZ" -gt 0 ]; then tur duz "$DUZ" ordinary "$BEKLE_DUZ"; DUZ_ILK=$ILK DUZ_SON=$SON; fi
+echo
+[ -z "$AGIR_ILK" ] || ozet heavy "$AGIR_ILK" "$AGIR" "$AGIR_SON"
+[ -z "$DUZ_ILK" ] || ozet ordinary "$DUZ_ILK" "$DUZ" "$DUZ_SON"
