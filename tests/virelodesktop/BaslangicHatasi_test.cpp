@@ -4,6 +4,7 @@
 
 #include "XvfbTahta.h"
 
+#include "helper/TahtaYonetimHelper.h"
 #include "io/veritabani/GenelKutuServis.h"
 #include "support/BozukKutu.h"
 
@@ -124,5 +125,46 @@ TEST_P(BaslangicHatasiKutuTest, AStartUpThatFailsHoldsTheBoardUnderALockWindowAn
 }
 
 INSTANTIATE_TEST_SUITE_P(Kutular, BaslangicHatasiKutuTest, ::testing::Values("ay", "virelo_e"));
+
+// The same window with no window manager (a kiosk session), and under openbox
+// with its own keys: it covers the screen, on top, with the keyboard, as the X
+// server has it, and is back whole within one front-keeping tick.
+class BaslangicHatasiYoneticiTest : public BaslangicHatasiTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    BaslangicHatasiYoneticiTest() { yoneticiAdi = QString::fromLatin1(GetParam()); }
+};
+
+TEST_P(BaslangicHatasiYoneticiTest, TheErrorWindowHoldsTheWholeScreenWhateverTheWindowManagerDoes) {
+    eslesmisYap();
+    ASSERT_TRUE(QDir().mkpath(veri()));
+    KilitTutucu kilit(veriYolu("ay.lock"));
+    ASSERT_TRUE(kilit.tutuyor());
+    programiBaslat();
+    ASSERT_TRUE(test::bekleKi([&] { return !calisiyor() || hataPenceresinde(); }, 30000)) << durum().toStdString();
+    const xcb_window_t w = pencere().toUInt();
+    ASSERT_NE(w, 0u);
+    QStringList eksik;
+    ASSERT_TRUE(test::bekleKi([&] { return (eksik = kilitEksikleri(w)).isEmpty(); }, 10000))
+        << eksik.join(", ").toStdString();
+    if (yoneticiAdi.isEmpty()) return;
+
+    const int sinir = TahtaYonetimHelper::oneAlmaAraligiMs + 4000;
+    const QList<QStringList> eylemler{{"key", "--clearmodifiers", "ctrl+alt+Right"},
+                                      {"key", "--clearmodifiers", "super+d"},
+                                      {"mousemove", "700", "500", "click", "3"}};
+    for (const QStringList& e : eylemler) {
+        SCOPED_TRACE(e.join(' ').toStdString());
+        calistir(QStringLiteral("xdotool"), e);
+        const bool geri = test::bekleKi([&] { return (eksik = kilitEksikleri(w)).isEmpty(); }, sinir);
+        if (!geri) ekranAl(QStringLiteral("hata-penceresi"));
+        EXPECT_TRUE(geri) << eksik.join(", ").toStdString();
+        ASSERT_TRUE(calisiyor());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Yoneticiler, BaslangicHatasiYoneticiTest, ::testing::Values("", "openbox"),
+                         [](const ::testing::TestParamInfo<const char*>& i) {
+                             return std::string(*i.param ? i.param : "none");
+                         });
 
 }  // namespace

@@ -17,11 +17,6 @@
 
 namespace {
 
-QQuickWindow& pencere() {
-    QQuickWindow* w = AnaUygulama::inst().pencere();
-    if (!w) throw std::runtime_error("the program's window is not made yet");
-    return *w;
-}
 
 xcb_atom_t atom(xcb_connection_t* c, const char* ad) {
     static QHash<QByteArray, xcb_atom_t> bilinen;
@@ -43,10 +38,9 @@ struct XPencere {
     xcb_window_t w = 0;
 };
 
-std::optional<XPencere> xPencere() {
+std::optional<XPencere> xPencere(QQuickWindow* w) {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) return std::nullopt;
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    QQuickWindow* w = AnaUygulama::inst().pencere();
     if (!x11 || !w || !x11->connection()) return std::nullopt;
     XPencere x;
     x.c = x11->connection();
@@ -124,6 +118,18 @@ QSet<xcb_window_t> bizimkiler(const XPencere& x) {
 
 }  // namespace
 
+QtPencereYonetici::QtPencereYonetici(QQuickWindow* pencere) : _kendi(pencere), _kendiVerildi(pencere != nullptr) {}
+
+QQuickWindow* QtPencereYonetici::_pencere() const {
+    return _kendiVerildi ? _kendi.data() : AnaUygulama::inst().pencere();
+}
+
+QQuickWindow& QtPencereYonetici::_pencereVar() const {
+    QQuickWindow* w = _pencere();
+    if (!w) throw std::runtime_error("the program's window is not made yet");
+    return *w;
+}
+
 QSize QtPencereYonetici::ekranBoyutu() {
     QScreen* s = QGuiApplication::primaryScreen();
     if (!s) throw std::runtime_error("no primary display");
@@ -131,52 +137,52 @@ QSize QtPencereYonetici::ekranBoyutu() {
 }
 
 QCoro::Task<> QtPencereYonetici::gostermeyeHazirBekle() {
-    (void)pencere();
+    (void)_pencereVar();
     co_return;
 }
 
-bool QtPencereYonetici::isTamEkran() { return pencere().windowStates() & Qt::WindowFullScreen; }
-bool QtPencereYonetici::isBuyutulmus() { return pencere().windowStates() & Qt::WindowMaximized; }
-bool QtPencereYonetici::isKucultulmus() { return pencere().windowStates() & Qt::WindowMinimized; }
+bool QtPencereYonetici::isTamEkran() { return _pencereVar().windowStates() & Qt::WindowFullScreen; }
+bool QtPencereYonetici::isBuyutulmus() { return _pencereVar().windowStates() & Qt::WindowMaximized; }
+bool QtPencereYonetici::isKucultulmus() { return _pencereVar().windowStates() & Qt::WindowMinimized; }
 
 void QtPencereYonetici::setTamEkran(bool tamEkran) {
-    QQuickWindow& w = pencere();
+    QQuickWindow& w = _pencereVar();
     Qt::WindowStates s = w.windowStates();
     s.setFlag(Qt::WindowFullScreen, tamEkran);
     w.setWindowStates(s);
     // The toolkit's own flag can lag behind the window manager's: ask either way.
-    if (auto x = xPencere(); x && w.isVisible()) {
+    if (auto x = xPencere(_pencere()); x && w.isVisible()) {
         durumSor(*x, tamEkran, "_NET_WM_STATE_FULLSCREEN");
         xcb_flush(x->c);
     }
 }
 
 void QtPencereYonetici::buyutmeyiKaldir() {
-    QQuickWindow& w = pencere();
+    QQuickWindow& w = _pencereVar();
     w.setWindowStates(w.windowStates() & ~Qt::WindowMaximized);
 }
 
 void QtPencereYonetici::geriYukle() {
-    QQuickWindow& w = pencere();
+    QQuickWindow& w = _pencereVar();
     w.setWindowStates(w.windowStates() & ~Qt::WindowMinimized);
 }
 
-void QtPencereYonetici::setBoyut(QSize boyut) { pencere().resize(boyut); }
-void QtPencereYonetici::setMaksimumBoyut(QSize boyut) { pencere().setMaximumSize(boyut); }
-void QtPencereYonetici::setMinimumBoyut(QSize boyut) { pencere().setMinimumSize(boyut); }
+void QtPencereYonetici::setBoyut(QSize boyut) { _pencereVar().resize(boyut); }
+void QtPencereYonetici::setMaksimumBoyut(QSize boyut) { _pencereVar().setMaximumSize(boyut); }
+void QtPencereYonetici::setMinimumBoyut(QSize boyut) { _pencereVar().setMinimumSize(boyut); }
 
 void QtPencereYonetici::ortala() {
-    QQuickWindow& w = pencere();
+    QQuickWindow& w = _pencereVar();
     QScreen* s = w.screen() ? w.screen() : QGuiApplication::primaryScreen();
     if (!s) return;
     const QRect g = s->geometry();
     w.setPosition(g.x() + (g.width() - w.width()) / 2, g.y() + (g.height() - w.height()) / 2);
 }
 
-void QtPencereYonetici::konumla(QPoint nokta) { pencere().setPosition(nokta); }
+void QtPencereYonetici::konumla(QPoint nokta) { _pencereVar().setPosition(nokta); }
 
 void QtPencereYonetici::_bayrakDegistir(Qt::WindowType bayrak, bool acik) {
-    QQuickWindow& w = pencere();
+    QQuickWindow& w = _pencereVar();
     Qt::WindowFlags f = w.flags();
     f.setFlag(bayrak, acik);
     if (f != w.flags()) w.setFlags(f);
@@ -184,13 +190,13 @@ void QtPencereYonetici::_bayrakDegistir(Qt::WindowType bayrak, bool acik) {
 
 void QtPencereYonetici::setUstteKal(bool ustte) {
     _bayrakDegistir(Qt::WindowStaysOnTopHint, ustte);
-    if (auto x = xPencere(); x && pencere().isVisible()) {
+    if (auto x = xPencere(_pencere()); x && _pencereVar().isVisible()) {
         durumSor(*x, ustte, "_NET_WM_STATE_ABOVE");
         xcb_flush(x->c);
     }
 }
 
-void QtPencereYonetici::setArkaPlanRengi(QColor renk) { pencere().setColor(renk); }
+void QtPencereYonetici::setArkaPlanRengi(QColor renk) { _pencereVar().setColor(renk); }
 
 void QtPencereYonetici::setGorevCubugundaGizle(bool gizle) {
     _gorevCubugundaGizle = gizle;
@@ -201,7 +207,7 @@ void QtPencereYonetici::setGorevCubugundaGizle(bool gizle) {
 // again right after a show, because a request before the map is not heard.
 void QtPencereYonetici::_gorevCubuguDurumuYaz() {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    QQuickWindow* w = AnaUygulama::inst().pencere();
+    QQuickWindow* w = _pencere();
     if (!x11 || !w || !w->isVisible() || QGuiApplication::platformName() != QLatin1String("xcb")) return;
     xcb_connection_t* c = x11->connection();
     if (!c) return;
@@ -222,7 +228,7 @@ void QtPencereYonetici::_gorevCubuguDurumuYaz() {
 }
 
 void QtPencereYonetici::setBaslikCubugu(bool gizli, bool dugmelerGorunur) {
-    QQuickWindow& w = pencere();
+    QQuickWindow& w = _pencereVar();
     Qt::WindowFlags f = w.flags();
     f.setFlag(Qt::FramelessWindowHint, gizli);
     f.setFlag(Qt::CustomizeWindowHint, !dugmelerGorunur);
@@ -232,11 +238,11 @@ void QtPencereYonetici::setBaslikCubugu(bool gizli, bool dugmelerGorunur) {
     if (f != w.flags()) w.setFlags(f);
 }
 
-void QtPencereYonetici::setOpaklik(double opaklik) { pencere().setOpacity(opaklik); }
-void QtPencereYonetici::setBaslik(QString baslik) { pencere().setTitle(baslik); }
+void QtPencereYonetici::setOpaklik(double opaklik) { _pencereVar().setOpacity(opaklik); }
+void QtPencereYonetici::setBaslik(QString baslik) { _pencereVar().setTitle(baslik); }
 
 void QtPencereYonetici::goster() {
-    QQuickWindow& w = pencere();
+    QQuickWindow& w = _pencereVar();
     // Showing a minimised window brings it back.
     if (w.windowStates() & Qt::WindowMinimized) w.setWindowStates(w.windowStates() & ~Qt::WindowMinimized);
     w.setVisible(true);
@@ -244,20 +250,20 @@ void QtPencereYonetici::goster() {
         QTimer::singleShot(ms, &w, [this] { _gorevCubuguDurumuYaz(); });
 }
 
-void QtPencereYonetici::gizle() { pencere().hide(); }
+void QtPencereYonetici::gizle() { _pencereVar().hide(); }
 
 void QtPencereYonetici::odakla() {
-    QQuickWindow& w = pencere();
+    QQuickWindow& w = _pencereVar();
     w.raise();
     w.requestActivate();
 }
 
 QStringList QtPencereYonetici::hedeftenFarklar(const PencereHedefi& h, bool duzelt) {
     QStringList farklar;
-    const auto xp = xPencere();
+    const auto xp = xPencere(_pencere());
     if (!xp) return farklar;
     const XPencere& x = *xp;
-    QQuickWindow& qw = pencere();
+    QQuickWindow& qw = _pencereVar();
     xcb_connection_t* c = x.c;
     if (!h.onde && _klavyeTutuluyor) {
         xcb_ungrab_keyboard(c, XCB_CURRENT_TIME);

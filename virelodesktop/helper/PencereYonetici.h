@@ -3,6 +3,8 @@
 // look. The real one drives the program's QQuickWindow on X11; tests use a fake.
 
 #include <QColor>
+#include <QPointer>
+#include <QQuickWindow>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -81,9 +83,11 @@ public:
     virtual QStringList hedeftenFarklar(const PencereHedefi& hedef, bool duzelt) = 0;
 };
 
-// The program's window (AnaUygulama) on the platform's window manager.
+// A window on the platform's window manager: the program's (AnaUygulama)
+// unless another is given.
 class QtPencereYonetici : public PencereYonetici {
 public:
+    explicit QtPencereYonetici(QQuickWindow* pencere = nullptr);
     QSize ekranBoyutu() override;
     QCoro::Task<> gostermeyeHazirBekle() override;
     bool isTamEkran() override;
@@ -109,6 +113,10 @@ public:
     QStringList hedeftenFarklar(const PencereHedefi& hedef, bool duzelt) override;
 
 private:
+    QQuickWindow* _pencere() const;
+    QQuickWindow& _pencereVar() const;
+    QPointer<QQuickWindow> _kendi;
+    bool _kendiVerildi = false;
     void _bayrakDegistir(Qt::WindowType bayrak, bool acik);
     void _gorevCubuguDurumuYaz();
     bool _gorevCubugundaGizle = false;

@@ -6,6 +6,7 @@
 #include <QQuickWindow>
 #include <QTimer>
 
+#include "helper/PencereYonetici.h"
 #include "helper/TahtaYonetimHelper.h"
 
 namespace {
@@ -14,10 +15,21 @@ QPointer<QQuickWindow>& _pencere() {
     return p;
 }
 
-void oneAl(QQuickWindow* w) {
-    w->showFullScreen();
-    w->raise();
-    w->requestActivate();
+// Asked of the window manager and then read back from the X server, like the
+// lock window's: with none, or one that comes late or undoes it, the window
+// still covers the screen, on every desktop, on top, with the keyboard.
+void oneAl(QQuickWindow* w, QtPencereYonetici& y) {
+    if (!w->isVisible()) {
+        w->setGeometry(QRect(QPoint(0, 0), y.ekranBoyutu()));
+        w->showFullScreen();
+        return;
+    }
+    PencereHedefi h;
+    h.boyut = y.ekranBoyutu();
+    h.konum = QPoint(0, 0);
+    h.tamEkran = true;
+    h.onde = true;
+    y.hedeftenFarklar(h, true);
 }
 }  // namespace
 
@@ -30,14 +42,20 @@ void BaslangicHatasi::goster(QQmlEngine& engine, const QString& metin) {
             qCritical("the start-up error window could not be made: %s", qPrintable(c.errorString()));
             return;
         }
+        auto* y = new QtPencereYonetici(p.data());
+        QObject::connect(p.data(), &QObject::destroyed, [y] { delete y; });
         // The same front-keeping pace as the lock window's.
         auto* t = new QTimer(p.data());
         t->setInterval(TahtaYonetimHelper::oneAlmaAraligiMs);
-        QObject::connect(t, &QTimer::timeout, p.data(), [w = p.data()] { oneAl(w); });
+        QObject::connect(t, &QTimer::timeout, p.data(), [w = p.data(), y] { oneAl(w, *y); });
         t->start();
+        p->setProperty("metin", metin);
+        oneAl(p.data(), *y);
+        // Once the window manager has had the map: its answer, read back.
+        QTimer::singleShot(1000, p.data(), [w = p.data(), y] { oneAl(w, *y); });
+        return;
     }
     p->setProperty("metin", metin);
-    oneAl(p.data());
 }
 
 void BaslangicHatasi::kapat() {
