@@ -176,6 +176,9 @@ TEST_F(PencereKipleriTest, EachModeAfterEachOtherHasItsOwnGeometryAndStateAtOnce
         {Kip::serit, [&] { uzaktan(true); }},
         // The USB screens, closed by their own button: the strip again; then the lock button.
         {Kip::usb, usb},
+        // A notice over the USB screens goes back to their mode, not the strip's.
+        {Kip::bildirim, [&] { bildirimGonder(); }},
+        {Kip::usb, [&] { bildirimiKapat(); }},
         {Kip::serit, [&] { tikla(219, 136); }},
         {Kip::kilitli, [&] { seritDugmesi(1); }},
         {Kip::saydam, goz},

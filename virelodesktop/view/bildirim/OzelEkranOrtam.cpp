@@ -8,6 +8,9 @@
 #include "helper/WindowHelper.h"
 #include "io/SesHelper.h"
 #include "style/TemaRenkleri.h"
+#include "view/usb/KullaniciUsbGirisController.h"
+#include "view/usb/UsbListeController.h"
+#include "widget/Navigasyon.h"
 
 namespace {
 
@@ -16,7 +19,14 @@ public:
     QCoro::Task<> tamEkran() override {
         co_await WindowHelper::bildirimBoyutlandir(TemaRenkleri::devreDisi(GenelAyar::inst().brightness()));
     }
-    QCoro::Task<> kilitAcikBoyutlandir() override { co_await WindowHelper::kilitAcikBoyutlandir(); }
+    // Over the USB key screens the open board is in their mode, not the strip's.
+    QCoro::Task<> kilitAcikBoyutlandir() override {
+        const QString ust = Navigasyon::inst().ustTur();
+        if (ust == UsbListeController::ekranTuru || ust == KullaniciUsbGirisController::ekranTuru)
+            co_await WindowHelper::usbEkraniBoyutlandir();
+        else
+            co_await WindowHelper::kilitAcikBoyutlandir();
+    }
     QCoro::Task<> kilitliBoyutlandir() override { co_await WindowHelper::kilitliBoyutlandir(); }
     bool kilitAcik() const override { return TahtaYonetimHelper::tahtaDurumDto().isKilitAcik(); }
     qint64 tahtaOkulId() const override { return OturumHelper::tahtaEntity().d; }
