@@ -44,7 +44,8 @@
     O(klasorFlashIcindeDegilUyari) \
     O(guncellmeNasilYapilirBilgi) \
     K(flashTakAnahtarOlustur) \
-    K(usbSerialYokUyari)
+    K(usbSerialYokUyari) \
+    K(sifreBeklemeUyari)
 
 class Dil : public DilBase {
 public:
@@ -54,7 +55,7 @@ public:
 
     // The text of a kept key by name; "UNDEFINED" for an unknown key.
     QString metin(const QString& anahtar) const;
-    // The 32 kept keys, in reading order.
+    // The 33 kept keys, in reading order.
     static QStringList anahtarlar();
 
 #define DIL_ALAN(ad) QString ad = QStringLiteral("UNDEFINED");

@@ -51,7 +51,7 @@ const std::vector<Klasor>& klasorler() {
 
 TEST(DilDosyalariTest, EveryLanguageHasBothFilesWithEveryKeyAsText) {
     ASSERT_EQ(genelAnahtarlar().size(), 138);
-    ASSERT_EQ(Dil::anahtarlar().size(), 32);
+    ASSERT_EQ(Dil::anahtarlar().size(), 33);
     ASSERT_EQ(dilDataListe().size(), 70u);
     for (const Klasor& k : klasorler()) {
         for (const DilData* d : dilDataListe()) {
@@ -89,6 +89,17 @@ TEST(DilDosyalariTest, TemplatesHoldTheirPlaceholders) {
         for (const QString& a : genelAnahtarlar()) {
             if (itemler.contains(a) || a == "adetKezDahaOnaylamalisiniz") continue;
             EXPECT_FALSE(o.value(a).toString().contains(yerTutucu)) << yol.toStdString() << " " << a.toStdString();
+        }
+        // The board program's one template: the code screen's wait, with the time left.
+        const QString uygulamaYol = ":/assets/dil/" + dilDosyaAdi(*d) + ".json";
+        const QJsonObject u = oku(uygulamaYol, &hata);
+        ASSERT_TRUE(hata.isEmpty()) << uygulamaYol.toStdString();
+        for (const QString& a : Dil::anahtarlar()) {
+            const QString m = u.value(a).toString();
+            if (a == "sifreBeklemeUyari")
+                EXPECT_EQ(m.count("_sure"), 1) << uygulamaYol.toStdString();
+            else
+                EXPECT_FALSE(m.contains(yerTutucu)) << uygulamaYol.toStdString() << " " << a.toStdString();
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "core/Gorev.h"
 #include "helper/OturumHelper.h"
+#include "helper/SifreDenemeSiniri.h"
 #include "helper/WindowHelper.h"
 #include "io/LogHelper.h"
 #include "io/ZamanHelper.h"
@@ -32,6 +33,11 @@ qint64 simdi() { return ZamanHelper::getTimeStamp(); }
 TahtaDurumDto& TahtaYonetimHelper::tahtaDurumDto() {
     static TahtaDurumDto d;
     return d;
+}
+
+SifreDenemeSiniri& TahtaYonetimHelper::sifreDenemeSiniri() {
+    static SifreDenemeSiniri s;
+    return s;
 }
 
 void TahtaYonetimHelper::kilitAcikEkraninaGit() { Navigasyon::inst().tumunuDegistir(KilitAcikController::ekran()); }
@@ -188,6 +194,7 @@ void TahtaYonetimHelper::setKabuk(std::shared_ptr<KabukCalistirici> k) { _kabuk(
 
 void TahtaYonetimHelper::testIcinSifirla() {
     tahtaDurumDto() = TahtaDurumDto();
+    sifreDenemeSiniri() = SifreDenemeSiniri();
     _dinleyici().reset();
     _kabuk().reset();
     usbListeEkraniOlustur = nullptr;

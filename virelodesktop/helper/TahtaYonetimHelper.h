@@ -12,6 +12,7 @@
 #include "helper/TahtaDurumDto.h"
 
 class KabukCalistirici;
+class SifreDenemeSiniri;
 struct BildirimDto;
 struct EkranTanim;
 
@@ -24,6 +25,8 @@ public:
 
     // Made at first use with all fields 0: locked.
     static TahtaDurumDto& tahtaDurumDto();
+    // The refused codes of this run; the code screens come and go, this stays.
+    static SifreDenemeSiniri& sifreDenemeSiniri();
 
     static void kilitAcikEkraninaGit();
     static void kilitEkraninaGit();

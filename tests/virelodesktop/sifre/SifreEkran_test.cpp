@@ -138,6 +138,19 @@ TEST_F(SifreEkranTest, KeypadFieldAndNotice) {
             kaydet(QStringLiteral("%1-%2").arg(koyu ? "koyu" : "acik", rtl ? "rtl" : "ltr"));
         }
 
+    // The code refused above was the first in a row; the third starts the wait,
+    // whose notice is drawn here in Arabic. A code too short is logged only,
+    // unless it starts the wait.
+    duyurular.clear();
+    for (int i = 0; i < 2; ++i) tikla("tusTamam");
+    ASSERT_TRUE(test::bekleKi([&] { return !duyurular.empty(); }));
+    ASSERT_EQ(duyurular.size(), 1u);
+    EXPECT_TRUE(duyurular.back().metin.startsWith(QString::fromUtf8("رموز خاطئة كثيرة")))
+        << duyurular.back().metin.toStdString();
+    EXPECT_FALSE(duyurular.back().metin.contains("_sure"));
+    kaydet("bekle-koyu-rtl");
+    BildirimKatmani::inst().hepsiniKapat();
+
     // Back closes the screen.
     tikla("geriDugme");
     EXPECT_TRUE(test::bekleKi([&] { return Navigasyon::inst().ustTur() == sabitler::anaEkran; }));

@@ -3,9 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QPointer>
+#include <string>
+
+#include "Dil.h"
 #include "core/sabitler/Sabitler.h"
 #include "extension/StringExtension.h"
 #include "support/SaatDilimi.h"
+#include "helper/SifreDenemeSiniri.h"
 #include "helper/TahtaDinleyici.h"
 #include "io/LogHelper.h"
 #include "io/sifre/SifreData.h"
@@ -37,7 +42,11 @@ protected:
         TahtaYonetimHelper::setTahtaDinleyici(dinleyici);
         DilGenel::inst().itemGecersiz = "_item gecersiz";
         DilGenel::inst().sifre = "sifre";
+        Dil::inst().sifreBeklemeUyari = "bekle _sure";
         Navigasyon::inst().tumunuDegistir(AnaController::ekran());
+        ekraniAc();
+    }
+    void ekraniAc() {
         EkranTanim e = SifreIleAcController::ekran();
         c = qobject_cast<SifreIleAcController*>(e.controller);
         ASSERT_TRUE(Navigasyon::inst().push(std::move(e)));
@@ -115,6 +124,8 @@ TEST_F(SifreIleAcTest, RefusedCodesGetOneNoticeAndStayInTheField) {
         {"no user part", StringExtension::gruplandir(sifreyapici::sifreYap(yerel(12, 0), 45, 2, 1, 41, K).left(11))},
     };
     for (const Durum& d : durumlar) {
+        // Each on its own: three in a row would start the wait.
+        TahtaYonetimHelper::sifreDenemeSiniri() = SifreDenemeSiniri();
         duyurular.clear();
         gir(d.kod);
         tamam();
@@ -140,6 +151,136 @@ TEST_F(SifreIleAcTest, ShortCodesAndAMissingOffsetAreLoggedOnly) {
     EXPECT_EQ(l.count("SifreIleAcController->tamam"), 2) << l.toStdString();
     EXPECT_TRUE(l.contains("at least 11 digits"));
     EXPECT_TRUE(l.contains("day_offset"));
+}
+
+// Guessing: the layout leaves ten candidates, one per shift.
+class SifreDenemeTest : public SifreIleAcTest {
+protected:
+    QDateTime simdiYerel() const { return QDateTime::fromSecsSinceEpoch(simdi); }
+    QString dogruKod() const { return kod(simdiYerel(), 41); }
+    // The notices the code got, warnings by their text.
+    std::vector<std::string> dene(const QString& k) {
+        duyurular.clear();
+        gir(k);
+        tamam();
+        return gosterilen();
+    }
+    std::vector<std::string> gosterilen() const {
+        std::vector<std::string> v;
+        for (const Duyuru& d : duyurular) v.push_back((d.tur == Tur::uyari ? "" : "not a warning: ") + d.metin.toStdString());
+        return v;
+    }
+    static std::vector<std::string> gecersizDuyuru() { return {"sifre gecersiz"}; }
+    static std::vector<std::string> bekle(const char* kalan) { return {std::string("bekle ") + kalan}; }
+};
+
+TEST_F(SifreDenemeTest, TenShiftsInARowTheRightOneLastLeaveTheBoardLocked) {
+    const QString acik = sifreyapici::acikMetin(sifreyapici::alanlar(simdiYerel(), 30, 2, 1, 41));
+    const int dogru = SifreData::kaydirma(16, K);
+    for (int i = 1; i <= 10; ++i) {
+        const QString k = StringExtension::gruplandir(sifreyapici::kaydir(acik, 0, (dogru + i) % 10));
+        const auto d = dene(k);
+        kilitliKaldi(QString("shift %1").arg(i));
+        EXPECT_EQ(d, i < 3 ? gecersizDuyuru() : bekle("1:00")) << i;
+        EXPECT_EQ(c->sifreController()->metin(), k);
+    }
+    // The last one was the right code: once the wait is over it opens.
+    simdi += 60;
+    tamam();
+    EXPECT_EQ(TahtaYonetimHelper::tahtaDurumDto(), (TahtaDurumDto{41, simdi + 1800, 0, 1, TahtaDurumDto::yontemKod}));
+}
+
+TEST_F(SifreDenemeTest, EachFurtherWrongCodeDoublesTheWaitUpToHalfAnHour) {
+    EXPECT_EQ(dene(kod(simdiYerel(), 99)), gecersizDuyuru());
+    EXPECT_EQ(dene(kod(simdiYerel(), 99)), gecersizDuyuru());
+    const std::pair<qint64, const char*> beklemeler[] = {
+        {60, "1:00"}, {120, "2:00"}, {240, "4:00"}, {480, "8:00"}, {960, "16:00"}, {1800, "30:00"}, {1800, "30:00"}};
+    for (auto [saniye, metin] : beklemeler) {
+        // The wrong code that starts it says how long it is.
+        EXPECT_EQ(dene(kod(simdiYerel(), 99)), bekle(metin)) << saniye;
+        // To its last second every code is refused, the right one too, and
+        // none of them makes it longer.
+        simdi += saniye - 1;
+        EXPECT_EQ(dene(dogruKod()), bekle("0:01")) << saniye;
+        kilitliKaldi(QString("right code %1 s into a wait of %2 s").arg(saniye - 1).arg(saniye));
+        simdi += 1;
+    }
+    // Over: the right code opens.
+    EXPECT_TRUE(dene(dogruKod()).empty());
+    EXPECT_EQ(TahtaYonetimHelper::tahtaDurumDto().a, 41);
+}
+
+TEST_F(SifreDenemeTest, TheTimeLeftIsShownRoundedUpToTheSecond) {
+    for (int i = 0; i < 3; ++i) dene("123");
+    Saat::testIcinAyarla([this] { return simdi * 1000 + 500; });
+    EXPECT_EQ(dene(dogruKod()), bekle("1:00"));
+    simdi += 45;
+    EXPECT_EQ(dene(dogruKod()), bekle("0:15"));
+    kilitliKaldi("waiting");
+}
+
+TEST_F(SifreDenemeTest, TheCountOutlivesTheScreenAndARightCodeClearsIt) {
+    dene(kod(simdiYerel(), 99));
+    dene("1234");
+    // Back to the main screen; the screen and its controller are gone.
+    QPointer<SifreIleAcController> eski = c;
+    ASSERT_TRUE(Navigasyon::inst().geri());
+    ASSERT_TRUE(test::bekleKi([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return eski.isNull();
+    }));
+    ekraniAc();
+    // The third wrong code in a row, on a new screen.
+    EXPECT_EQ(dene(kod(simdiYerel(), 98)), bekle("1:00"));
+    ASSERT_TRUE(Navigasyon::inst().geri());
+    ekraniAc();
+    EXPECT_EQ(dene(dogruKod()), bekle("1:00"));
+    kilitliKaldi("reopened during the wait");
+
+    simdi += 60;
+    EXPECT_TRUE(dene(dogruKod()).empty());
+    ASSERT_TRUE(TahtaYonetimHelper::tahtaDurumDto().isKilitAcik());
+    // Locked again: the right code started the count afresh.
+    TahtaYonetimHelper::kilitle();
+    ekraniAc();
+    EXPECT_EQ(dene(kod(simdiYerel(), 99)), gecersizDuyuru());
+    EXPECT_EQ(dene(kod(simdiYerel(), 99)), gecersizDuyuru());
+    EXPECT_EQ(dene(kod(simdiYerel(), 99)), bekle("1:00"));
+}
+
+TEST_F(SifreDenemeTest, EveryKindOfRefusalCounts) {
+    const QDateTime simdiki = simdiYerel();
+    const std::pair<const char*, QString> durumlar[] = {
+        {"too short", "1234  5"},
+        {"empty", ""},
+        {"eleven minutes old", kod(simdiki.addSecs(-11 * 60), 41)},
+        {"yesterday's", kod(simdiki.addDays(-1), 41)},
+        {"a user the school does not know", kod(simdiki, 99)},
+        {"a user of another school", kod(simdiki, 43)},
+    };
+    for (const auto& [ad, k] : durumlar) {
+        TahtaYonetimHelper::sifreDenemeSiniri() = SifreDenemeSiniri();
+        for (int i = 0; i < 3; ++i) dene(k);
+        // The third started the wait, logged-only ones too.
+        EXPECT_EQ(gosterilen(), bekle("1:00")) << ad;
+        EXPECT_EQ(dene(dogruKod()), bekle("1:00")) << ad;
+        kilitliKaldi(ad);
+    }
+}
+
+// A clock set back while the wait runs never stretches it by the jump.
+TEST(SifreDenemeSiniriTest, AClockSetBackDoesNotStretchTheWait) {
+    qint64 ms = 1'000'000'000'000;
+    Saat::testIcinAyarla([&] { return ms; });
+    SifreDenemeSiniri s;
+    for (int i = 0; i < 3; ++i) s.denendi();
+    ms += 30'000;
+    EXPECT_EQ(s.kalanMs(), 30'000);
+    ms -= 3'600'000;
+    EXPECT_EQ(s.kalanMs(), 60'000);
+    ms += 60'000;
+    EXPECT_EQ(s.kalanMs(), 0);
+    Saat::testIcinAyarla(nullptr);
 }
 
 TEST_F(SifreIleAcTest, AroundUtcMidnightTheSameLocalDayStillCounts) {

@@ -1,10 +1,13 @@
 #include "view/ozel/SifreIleAcController.h"
 
+#include "Dil.h"
 #include "Veritabani.h"
+#include "ayar/GenelAyar.h"
 #include "ayar/dil/DilGenel.h"
 #include "core/Gorev.h"
 #include "extension/StringExtension.h"
 #include "helper/OturumHelper.h"
+#include "helper/SifreDenemeSiniri.h"
 #include "helper/TahtaYonetimHelper.h"
 #include "io/LogHelper.h"
 #include "io/Saat.h"
@@ -22,7 +25,25 @@ QString boslukSiz(const QString& metin) {
     return s;
 }
 
-void gecersiz() { Bildirim::uyari(DilGenel::inst().itemGecersizMetni(DilGenel::inst().sifre)); }
+// The time left as m:ss in the language's digits, whole seconds rounded up.
+QString kalanSureMetni(qint64 ms) {
+    const qint64 sn = (ms + 999) / 1000;
+    return GenelAyar::inst().toStringDil(QStringLiteral("%1:%2").arg(sn / 60).arg(sn % 60, 2, 10, QLatin1Char('0')));
+}
+
+void beklemeUyarisi(qint64 kalanMs) {
+    QString m = Dil::inst().sifreBeklemeUyari;
+    Bildirim::uyari(m.replace(QLatin1String("_sure"), kalanSureMetni(kalanMs)));
+}
+
+// A refused code: the one notice, or, once refused codes have started a wait,
+// the wait's notice instead.
+void gecersiz() {
+    if (const qint64 kalan = TahtaYonetimHelper::sifreDenemeSiniri().kalanMs(); kalan > 0)
+        beklemeUyarisi(kalan);
+    else
+        Bildirim::uyari(DilGenel::inst().itemGecersizMetni(DilGenel::inst().sifre));
+}
 
 }  // namespace
 
@@ -47,8 +68,17 @@ void SifreIleAcController::onClose() {
 }
 
 QCoro::Task<> SifreIleAcController::tamam() {
+    SifreDenemeSiniri& sinir = TahtaYonetimHelper::sifreDenemeSiniri();
+    bool hataVar = false;
     try {
         if (!_sifreController) co_return;
+        // While the wait runs no code is even read; a right one is refused as
+        // well, and neither makes the wait longer.
+        if (const qint64 kalan = sinir.kalanMs(); kalan > 0) {
+            beklemeUyarisi(kalan);
+            co_return;
+        }
+        sinir.denendi();
         const QString metin = boslukSiz(_sifreController->metin());
         const qint64 simdiMs = Saat::simdiMs();
         const SifreData sifre = SifreData::sifreCoz(
@@ -65,14 +95,20 @@ QCoro::Task<> SifreIleAcController::tamam() {
             gecersiz();
             co_return;
         }
+        sinir.dogru();
         // Replaces every screen, this one included; nothing of this object is
         // touched after it.
         TahtaYonetimHelper::kodIleAc(sifre.kullaniciId, sifre.yontemDetay, sifre.acikKalmaSaniye());
     } catch (const std::exception& e) {
+        hataVar = true;
         LogHelper::inst().ekle(QString::fromUtf8(e.what()), QString::fromLatin1(konum));
     } catch (...) {
+        hataVar = true;
         LogHelper::inst().ekle(QStringLiteral("unknown failure"), QString::fromLatin1(konum));
     }
+    // A failed check is logged only, unless refused codes have now started a
+    // wait: then the wait is told.
+    if (const qint64 kalan = hataVar ? sinir.kalanMs() : 0; kalan > 0) beklemeUyarisi(kalan);
 }
 
 void SifreIleAcController::ac(const QString& tus, bool isSil, bool isTamam) {

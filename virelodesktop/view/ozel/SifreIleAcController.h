@@ -27,7 +27,10 @@ public:
     Q_INVOKABLE void onClose();
 
     // Checks the field's code and opens the board; a refused code gets the one
-    // warning notice, anything else that fails is logged. Never throws.
+    // warning notice, anything else that fails is logged. After three refused
+    // codes in a row every code is refused unread while the run's wait lasts
+    // (TahtaYonetimHelper::sifreDenemeSiniri), and the notice tells the time left.
+    // Never throws.
     QCoro::Task<> tamam();
 
     // One keypad key: delete, done or a digit.
