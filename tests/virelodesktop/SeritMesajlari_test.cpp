@@ -127,7 +127,9 @@ TEST_F(SeritMesajlariTest, OnTheStripTheServiceMessageAndANoticeCanBeReadAndTheL
     // A front-keeping tick later: the strip and the message each still in place.
     test::olaylariIsle(6000);
     EXPECT_EQ(alan(w), kSerit);
-    EXPECT_EQ(dialogHatasi(), QString());
+    QRect sonraki;
+    EXPECT_EQ(dialogHatasi(&sonraki), QString());
+    EXPECT_EQ(sonraki, dialogYeri);
 
     // The users' partial sync fails (code 0): a warning notice, on one line
     // across, not in the strip.

@@ -85,9 +85,9 @@ ApplicationWindow {
         title: pencere.title
         transientParent: pencere
         istenen: pencere.ayriPencerede && DialogHost.dialoglar.length > 0
-        readonly property int g: Math.min(720, pencere._ekran.width - 2 * pencere._kenarPayi)
-        readonly property int y0: Math.min(540, pencere._ekran.height - 64)
-        alan: Qt.rect((pencere._ekran.width - g) / 2, (pencere._ekran.height - y0) / 2, g, y0)
+        readonly property int en: Math.min(720, pencere._ekran.width - 2 * pencere._kenarPayi)
+        readonly property int boy: Math.min(540, pencere._ekran.height - 64)
+        alan: Qt.rect((pencere._ekran.width - en) / 2, (pencere._ekran.height - boy) / 2, en, boy)
         DialogKatmani {
             anchors.fill: parent
             etkin: pencere.ayriPencerede
@@ -100,8 +100,8 @@ ApplicationWindow {
         transientParent: pencere
         odakAlir: false
         istenen: pencere.ayriPencerede && Bildirimler.gorunur
-        readonly property int g: Math.min(740, pencere._ekran.width - 2 * pencere._kenarPayi)
-        alan: Qt.rect((pencere._ekran.width - g) / 2, 0, g, ayriBildirim.gerekenYukseklik)
+        readonly property int en: Math.min(740, pencere._ekran.width - 2 * pencere._kenarPayi)
+        alan: Qt.rect((pencere._ekran.width - en) / 2, 0, en, ayriBildirim.gerekenYukseklik)
         BildirimCubugu {
             id: ayriBildirim
             anchors.fill: parent
