@@ -1,4 +1,5 @@
-// Messages on an open board, in the real program under Xvfb and openbox. The
+// Messages on an open board, in the real program under Xvfb and each of three
+// stock window managers (openbox, icewm, fluxbox). The
 // window is then the 94 x 190 strip, too small to hold a dialog or a notice:
 // the service-unavailable message and a warning notice are shown where they can
 // be read, clear of the strip, through a front-keeping tick; the strip's lock
@@ -20,8 +21,10 @@ const QRect kEkran(0, 0, 1920, 1080);
 // A stamp later than any sync of the run.
 constexpr qint64 kDamga = 4102444800000LL;
 
-class SeritMesajlariTest : public XvfbTahta {
+class SeritMesajlariTest : public XvfbTahta, public ::testing::WithParamInterface<const char*> {
 protected:
+    SeritMesajlariTest() { yoneticiAdi = QString::fromLatin1(GetParam()); }
+
     xcb_window_t w = 0;
 
     void basla() {
@@ -103,7 +106,7 @@ protected:
     }
 };
 
-TEST_F(SeritMesajlariTest, OnTheStripTheServiceMessageAndANoticeCanBeReadAndTheLockButtonLocks) {
+TEST_P(SeritMesajlariTest, OnTheStripTheServiceMessageAndANoticeCanBeReadAndTheLockButtonLocks) {
     basla();
     if (HasFatalFailure()) return;
     // Opened from outside once the board has written its own state, which would overwrite the opening.
@@ -115,7 +118,6 @@ TEST_F(SeritMesajlariTest, OnTheStripTheServiceMessageAndANoticeCanBeReadAndTheL
     QList<QPoint> dugmeler;
     ASSERT_TRUE(test::bekleKi([&] { return (dugmeler = seritDugmeleri(ekranAl(QStringLiteral("serit")))).size() >= 2; },
                               15000)) << dugmeler.size();
-    const QPoint kilit = dugmeler[1];
 
     // The service answers the links' partial sync with 503: its message.
     sunucu->hataEkle(standin::Hata::jsondan(
@@ -142,7 +144,11 @@ TEST_F(SeritMesajlariTest, OnTheStripTheServiceMessageAndANoticeCanBeReadAndTheL
         return bildirim.width() >= 300 && bildirim.height() <= 120 && !bildirim.intersects(kSerit);
     }, 20000)) << bildirim.x() << "," << bildirim.y() << " " << bildirim.width() << "x" << bildirim.height();
 
-    // One click on the lock button, with the message open.
+    // One click on the lock button where it is drawn, uncovered, with the message open.
+    // Where it was before the message, if it cannot be seen now.
+    const QList<QPoint> simdi = seritDugmeleri(ekranAl(QStringLiteral("serit-mesajli")));
+    EXPECT_EQ(simdi.size(), 2) << "the strip's buttons are covered";
+    const QPoint kilit = simdi.size() == 2 ? simdi[1] : dugmeler[1];
     tikla(kilit.x(), kilit.y());
     Json durum;
     EXPECT_TRUE(test::bekleKi([&] {
@@ -162,5 +168,8 @@ TEST_F(SeritMesajlariTest, OnTheStripTheServiceMessageAndANoticeCanBeReadAndTheL
         return kart.width() >= 300 && kart.height() >= 100;
     }, 10000)) << kart.width() << "x" << kart.height();
 }
+
+INSTANTIATE_TEST_SUITE_P(Yoneticiler, SeritMesajlariTest, ::testing::Values("openbox", "icewm", "fluxbox"),
+                         [](const ::testing::TestParamInfo<const char*>& i) { return std::string(i.param); });
 
 }  // namespace
