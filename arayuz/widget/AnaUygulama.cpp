@@ -115,3 +115,9 @@ void AnaUygulama::setAsistanKaynak(const QUrl& u) {
     _asistan = u;
     emit katmanlarDegisti();
 }
+
+void AnaUygulama::setAyriPencereSerbest(bool serbest) {
+    if (_ayriPencereSerbest == serbest) return;
+    _ayriPencereSerbest = serbest;
+    emit ayriPencereSerbestDegisti();
+}

@@ -17,6 +17,11 @@ class AnaUygulama : public QObject {
     Q_PROPERTY(QUrl mesajDugmeKaynak READ mesajDugmeKaynak WRITE setMesajDugmeKaynak NOTIFY katmanlarDegisti)
     Q_PROPERTY(QUrl ogreticiDugmeKaynak READ ogreticiDugmeKaynak WRITE setOgreticiDugmeKaynak NOTIFY katmanlarDegisti)
     Q_PROPERTY(QUrl asistanKaynak READ asistanKaynak WRITE setAsistanKaynak NOTIFY katmanlarDegisti)
+    // Dialogs and notices may be drawn in windows of their own while the window is
+    // too small to hold them (the open board's strip). Off unless the program allows
+    // it: a board program keeps it off while locked, when nothing but the lock
+    // window may stand in front.
+    Q_PROPERTY(bool ayriPencereSerbest READ ayriPencereSerbest NOTIFY ayriPencereSerbestDegisti)
 public:
     static AnaUygulama& inst();
 
@@ -39,11 +44,18 @@ public:
     QUrl asistanKaynak() const { return _asistan; }
     void setAsistanKaynak(const QUrl& u);
 
+    bool ayriPencereSerbest() const { return _ayriPencereSerbest; }
+    // Turned off, the windows of their own go at once and what they held is drawn
+    // in the window again.
+    void setAyriPencereSerbest(bool serbest);
+
 signals:
     void katmanlarDegisti();
+    void ayriPencereSerbestDegisti();
 
 private:
     AnaUygulama() = default;
     QQuickWindow* _pencere = nullptr;
     QUrl _mesaj, _ogretici, _asistan;
+    bool _ayriPencereSerbest = false;
 };

@@ -4,7 +4,9 @@
 
 #include "SahteTahta.h"
 #include "core/Gorev.h"
+#include "io/ZamanHelper.h"
 #include "support/TestYardim.h"
+#include "widget/AnaUygulama.h"
 
 namespace {
 
@@ -15,7 +17,10 @@ protected:
         p = std::make_shared<SahtePencereYonetici>();
         WindowHelper::setYonetici(p);
     }
-    void TearDown() override { tahtayiSifirla(); }
+    void TearDown() override {
+        tahtayiSifirla();
+        AnaUygulama::inst().setAyriPencereSerbest(false);
+    }
     std::shared_ptr<SahtePencereYonetici> p;
 };
 
@@ -241,6 +246,61 @@ TEST_F(WindowHelperTest, ModesComingInTogetherAreAppliedOneAfterTheOtherAndTheLa
     EXPECT_LT(bildirimSonu, k.indexOf("hazir", 1));
     EXPECT_TRUE(g->tamEkran && g->ustte);
     EXPECT_EQ(g->minimum, QSize(1920, 1080));
+}
+
+// Dialogs and notices get windows of their own only in the strip of an open
+// board. Every other mode, every lock and the locked front-keeping step take
+// them away at once, before waiting for their turn: none stands in front of a
+// locked board, not even for the time a mode takes.
+TEST_F(WindowHelperTest, WindowsOfTheirOwnOnlyInTheStripOfAnOpenBoard) {
+    OturumHelper::oturumGecerli = true;
+    AnaUygulama& a = AnaUygulama::inst();
+    auto ac = [] {
+        TahtaDurumDto& d = TahtaYonetimHelper::tahtaDurumDto();
+        d.b = ZamanHelper::getTimeStamp() + 600;
+        d.e = TahtaDurumDto::yontemUzak;
+    };
+
+    // The strip of a locked board (a notice closed after the time ran out) allows none.
+    test::bekle(WindowHelper::kilitAcikBoyutlandir());
+    test::olaylariIsle(50);
+    EXPECT_FALSE(a.ayriPencereSerbest());
+
+    const std::pair<const char*, std::function<void()>> sonrakiler[] = {
+        {"locked", [] { gorev::baslat(WindowHelper::kilitliBoyutlandir()); }},
+        {"notice", [] { gorev::baslat(WindowHelper::bildirimBoyutlandir(Qt::black)); }},
+        {"usb", [] { gorev::baslat(WindowHelper::usbEkraniBoyutlandir()); }},
+        {"pairing", [] { gorev::baslat(WindowHelper::kurulumBoyutlandir()); }},
+        {"lock button", [] { TahtaYonetimHelper::kilitle(); }},
+        {"time out", [] { TahtaYonetimHelper::sureDoldu(); }},
+        {"front-keeping", [] { gorev::baslat(WindowHelper::kilitliGizliIseGorunurYap()); }},
+    };
+    for (const auto& [ad, yap] : sonrakiler) {
+        SCOPED_TRACE(ad);
+        ac();
+        test::bekle(WindowHelper::kilitAcikBoyutlandir());
+        ASSERT_TRUE(test::bekleKi([&] { return a.ayriPencereSerbest(); }, 1000));
+        yap();
+        EXPECT_FALSE(a.ayriPencereSerbest());
+        test::olaylariIsle(100);
+        EXPECT_FALSE(a.ayriPencereSerbest());
+    }
+
+    // A strip waiting behind a slow mode, overtaken by a lock: never allowed.
+    auto g = std::make_shared<GecikenPencere>();
+    g->kalan = g->gecikme;
+    WindowHelper::setYonetici(g);
+    ac();
+    bool acildi = false;
+    const auto baglanti =
+        QObject::connect(&a, &AnaUygulama::ayriPencereSerbestDegisti, &a, [&] { acildi |= a.ayriPencereSerbest(); });
+    gorev::baslat(WindowHelper::bildirimBoyutlandir(Qt::black));
+    gorev::baslat(WindowHelper::kilitAcikBoyutlandir());
+    TahtaYonetimHelper::kilitle();
+    gorev::baslat(WindowHelper::kilitliBoyutlandir());
+    test::olaylariIsle(1500);
+    QObject::disconnect(baglanti);
+    EXPECT_FALSE(acildi);
 }
 
 }  // namespace

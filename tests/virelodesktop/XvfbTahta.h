@@ -297,12 +297,28 @@ protected:
         return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
     }
 
-    // The program's top-level, mapped window.
+    // The program's mapped top-level windows, by their ids.
+    QStringList pencereler() {
+        return calistir(QStringLiteral("xdotool"),
+                        {"search", "--onlyvisible", "--pid", QString::number(program.processId())})
+            .split('\n', Qt::SkipEmptyParts);
+    }
+    // Those that stand for another of its windows (WM_TRANSIENT_FOR set): the
+    // windows of their own that dialogs and notices get over the strip.
+    QStringList yanPencereler() {
+        XBaglanti x(ekran);
+        QStringList l;
+        for (const QString& w : pencereler())
+            if (!x.ozellik(w.toUInt(), "WM_TRANSIENT_FOR").empty()) l << w;
+        return l;
+    }
+    // The program's own window: mapped, transient for none.
     QString pencere() {
-        const QStringList l = calistir(QStringLiteral("xdotool"),
-                                       {"search", "--onlyvisible", "--pid", QString::number(program.processId())})
-                                  .split('\n', Qt::SkipEmptyParts);
-        return l.isEmpty() ? QString() : l.last();
+        const QStringList l = pencereler();
+        XBaglanti x(ekran);
+        for (auto it = l.crbegin(); it != l.crend(); ++it)
+            if (x.ozellik(it->toUInt(), "WM_TRANSIENT_FOR").empty()) return *it;
+        return {};
     }
 
     std::optional<Geometri> geometri() {

@@ -42,7 +42,11 @@ SifreDenemeSiniri& TahtaYonetimHelper::sifreDenemeSiniri() {
 
 void TahtaYonetimHelper::kilitAcikEkraninaGit() { Navigasyon::inst().tumunuDegistir(KilitAcikController::ekran()); }
 
-void TahtaYonetimHelper::kilitEkraninaGit() { Navigasyon::inst().tumunuDegistir(AnaController::ekran()); }
+void TahtaYonetimHelper::kilitEkraninaGit() {
+    // Before the screen changes: no window of the strip's outlives the opening.
+    WindowHelper::ayriPencereleriKapat();
+    Navigasyon::inst().tumunuDegistir(AnaController::ekran());
+}
 
 void TahtaYonetimHelper::kilideGoreUygunEkraniAc() {
     if (tahtaDurumDto().isKilitAcik())

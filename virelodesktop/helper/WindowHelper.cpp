@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QPointer>
 #include <QQuickWindow>
+#include <QTimer>
 #include <chrono>
 #include <qcoro/qcorotimer.h>
 
@@ -138,8 +139,11 @@ QCoro::Task<> _onayla(Kip k, quint64 no) {
 }
 
 // Applies one mode in the queue: waits for the one running, then runs unless a
-// later mode came in meanwhile, which then wins.
+// later mode came in meanwhile, which then wins. Every mode but the strip takes
+// the windows of their own away at once (their dialogs and notices go back into
+// the window), before it waits for its turn.
 QCoro::Task<> _siradaUygula(Kip k, std::function<QCoro::Task<>()> uygula) {
+    if (k != Kip::serit) WindowHelper::ayriPencereleriKapat();
     KipSirasi& s = _sira();
     const quint64 no = ++s.son;
     while (s.calisiyor) co_await QCoro::sleepFor(10ms);
@@ -213,7 +217,10 @@ QCoro::Task<> WindowHelper::hazirlaVeGoster(PencereSecenekleri s) {
     y.odakla();
 }
 
+void WindowHelper::ayriPencereleriKapat() { AnaUygulama::inst().setAyriPencereSerbest(false); }
+
 QCoro::Task<> WindowHelper::kilitliBoyutlandir() {
+    ayriPencereleriKapat();
     if (!OturumHelper::oturumGecerli) co_return;
     co_await _siradaUygula(Kip::kilitli, []() -> QCoro::Task<> {
         const QSize ekran = yonetici().ekranBoyutu();
@@ -240,6 +247,8 @@ QCoro::Task<> WindowHelper::kilitliGizliIseGorunurYap() {
     if (sira.calisiyor && sira.basladi.isValid() && sira.basladi.elapsed() < 4 * TahtaYonetimHelper::oneAlmaAraligiMs)
         co_return;
     const quint64 no = sira.son;
+    // Nothing but the lock window in front of a locked board.
+    ayriPencereleriKapat();
     try {
         PencereYonetici& y = yonetici();
         const QSize ekran = y.ekranBoyutu();
@@ -300,6 +309,15 @@ QCoro::Task<> WindowHelper::kilitAcikBoyutlandir() {
         s.dugmelerGorunur = false;
         co_await hazirlaVeGoster(s);
         yonetici().konumla(QPoint(ekran.width() - seritGenislik, (ekran.height() - seritYukseklik) / 2));
+        // The strip holds no dialog or notice that can be read: they get windows of
+        // their own, and its lock button stays free. Only while the board is open
+        // and no other mode has come since; judged on the next turn, once the
+        // change that showed the strip has set the board's state.
+        const quint64 no = _sira().son;
+        QTimer::singleShot(0, QCoreApplication::instance(), [no] {
+            if (_sira().son == no && TahtaYonetimHelper::tahtaDurumDto().isKilitAcik())
+                AnaUygulama::inst().setAyriPencereSerbest(true);
+        });
     });
 }
 

@@ -28,6 +28,11 @@ public:
     // minimised, applies the options in a fixed order, then shows and focuses.
     static QCoro::Task<> hazirlaVeGoster(PencereSecenekleri secenekler);
 
+    // Dialogs and notices in windows of their own are allowed only in the strip
+    // mode of an open board; this takes them away at once. Every other mode and
+    // every lock calls it.
+    static void ayriPencereleriKapat();
+
     // Only with a valid session.
     static QCoro::Task<> kilitliBoyutlandir();
     // The front-keeping step on a locked board: the X server's own view of the

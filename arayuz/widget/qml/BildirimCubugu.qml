@@ -6,6 +6,8 @@ import Virelo.Arayuz
 // The notice bar at the top; it takes touches only on itself.
 Item {
     id: kok
+    // What a window of its own needs to hold the bar with its margin.
+    readonly property real gerekenYukseklik: cubuk.height + 20
 
     Rectangle {
         id: cubuk

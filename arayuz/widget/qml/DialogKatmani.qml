@@ -4,11 +4,13 @@ import QtQuick.Controls.Material
 import Virelo.Arayuz
 
 // One barrier and one dialog per open request, in the order they were opened.
+// Only one layer draws them at a time: the others are not etkin.
 Item {
     id: katman
+    property bool etkin: true
 
     Repeater {
-        model: DialogHost.dialoglar
+        model: katman.etkin ? DialogHost.dialoglar : []
         delegate: Item {
             id: kat
             required property var modelData
