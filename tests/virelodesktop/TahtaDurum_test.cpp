@@ -101,13 +101,15 @@ TEST_F(TahtaDurumTest, TransitionTable) {
         {"time out", E{7, T, 1, 1, 2}, [] { TahtaYonetimHelper::sureDoldu(); }, E{7, T, 1, 1, 2}, ana, false},
         {"first remote state, past b", E{}, uzak(E{4, T - 50, 0, 0, 1}), E{4, T - 50, 1, 0, 1}, "", true},
         {"first remote state, future b", E{}, uzak(E{4, T + 300, 0, 0, 1}), E{4, T + 300, 1, 0, 1}, acik, true},
-        {"remote later b on an open board", E{7, T + 100, 1, 1, 2}, uzak(E{7, T + 500, 1, 1, 2}),
+        {"remote later b on an open board", E{7, T + 100, 1, 1, 2}, uzak(E{7, T + 500, 0, 1, 2}),
          E{7, T + 500, 1, 1, 2}, "", true},
-        {"remote lock on a board open by usb", E{7, T + 100, 1, 1, 2}, uzak(E{0, T - 5, 1, 0, 1}), E{0, T - 5, 1, 0, 1},
+        {"a record the database holds with c set already is not written again", E{7, T + 100, 1, 1, 2},
+         uzak(E{7, T + 500, 1, 1, 2}), E{7, T + 500, 1, 1, 2}, "", false},
+        {"remote lock on a board open by usb", E{7, T + 100, 1, 1, 2}, uzak(E{0, T - 5, 0, 0, 1}), E{0, T - 5, 1, 0, 1},
          ana, true},
-        {"remote lock on a locked board", E{0, T - 100, 1, 0, 4}, uzak(E{0, T - 5, 1, 0, 1}), E{0, T - 5, 1, 0, 1}, "",
+        {"remote lock on a locked board", E{0, T - 100, 1, 0, 4}, uzak(E{0, T - 5, 0, 0, 1}), E{0, T - 5, 1, 0, 1}, "",
          true},
-        {"remote b equal to now is locked", E{7, T + 100, 1, 1, 2}, uzak(E{7, T, 1, 1, 2}), E{7, T, 1, 1, 2}, ana,
+        {"remote b equal to now is locked", E{7, T + 100, 1, 1, 2}, uzak(E{7, T, 0, 1, 2}), E{7, T, 1, 1, 2}, ana,
          true},
         {"echo of the written state", E{4, T - 50, 1, 0, 1}, uzak(E{4, T - 50, 0, 0, 1}), E{4, T - 50, 1, 0, 1}, "",
          false},
@@ -130,6 +132,26 @@ TEST_F(TahtaDurumTest, TransitionTable) {
         ASSERT_EQ(dinleyici->yazilanlar.size(), s.yazildi ? 1u : 0u);
         if (s.yazildi) EXPECT_EQ(dinleyici->yazilanlar[0], s.sonra);
     }
+}
+
+// The database delivers every write, the board's own too, in the order it took
+// them. A remote unlock that crosses the board's write-back of its first state
+// (taken before the unlock, delivered after it) must settle, not swing the board
+// between the two for ever, and the last record both hold is the unlock.
+TEST_F(TahtaDurumTest, ARemoteStateThatCrossesTheBoardsOwnWriteBackSettlesOnTheLaterOne) {
+    using E = TahtaDurumDto;
+    const E ilk{4, T - 50, 0, 0, 4}, uzak{41, T + 600, 0, 0, 1};
+    std::vector<E> sunucu{ilk, uzak};
+    size_t verilen = 0;
+    while (verilen < sunucu.size() && verilen < 60) {
+        dinleyici->yazilanlar.clear();
+        TahtaYonetimHelper::uzakDurumGeldi(sunucu[verilen++].toJson());
+        for (const E& y : dinleyici->yazilanlar) sunucu.push_back(y);
+    }
+    ASSERT_EQ(verilen, sunucu.size()) << "still swinging after " << verilen << " deliveries";
+    EXPECT_EQ(TahtaYonetimHelper::tahtaDurumDto(), (E{41, T + 600, 1, 0, 1}));
+    EXPECT_TRUE(sunucu.back().isKilitAcikAt(T)) << "the database's last record is the unlock";
+    EXPECT_EQ(Navigasyon::inst().ustTur(), QString(sabitler::kilitAcikEkran));
 }
 
 TEST_F(TahtaDurumTest, StartsLockedAndNothingIsWrittenWithoutTheListener) {

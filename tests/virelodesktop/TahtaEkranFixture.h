@@ -82,5 +82,5 @@ inline void tahtaDinleyicisiniBaslat(test::StandinOrtami& ortam, TahtaDinleyici*
     ASSERT_TRUE(test::bekleKi([&] {
         const auto d = ortam.rtdb().deger(durum);
         return d.is_object() && d.contains("e") && d.value("c", 0) == 1;
-    }));
+    })) << ortam.rtdb().deger(durum).dump() << " board " << TahtaYonetimHelper::tahtaDurumDto().toJson().dump();
 }

@@ -43,7 +43,9 @@ public:
     std::shared_ptr<TahtaEntity> tahta() const override {
         return std::shared_ptr<TahtaEntity>(std::shared_ptr<void>(), &OturumHelper::tahtaEntity());
     }
-    void uzakDurumGeldi(const TahtaDurumDto& durum) override { TahtaYonetimHelper::uzakDurumGeldi(durum.toJson()); }
+    void uzakDurumGeldi(const TahtaDurumDto&, const nlohmann::ordered_json& okunan) override {
+        TahtaYonetimHelper::uzakDurumGeldi(okunan);
+    }
     QCoro::Task<> cihazKapat() override { co_await TahtaYonetimHelper::cihazKapat(); }
     QCoro::Task<> cihazYenidenBaslat() override { co_await TahtaYonetimHelper::cihazYenidenBaslat(); }
     QCoro::Task<> bildirimGoster(BildirimDto bildirim) override { co_await TahtaYonetimHelper::bildirimGoster(bildirim); }
@@ -352,7 +354,7 @@ void TahtaDinleyici::_degerGeldi(const QString& ad, const Json& deger) {
                   QStringLiteral("TahtaDinleyici->dinlemeyeBasla->_listenerTahta"), false);
             return;
         }
-        _ortam->uzakDurumGeldi(*durum);
+        _ortam->uzakDurumGeldi(*durum, deger);
         emit islendi(ad, durum->b);
         return;
     }

@@ -32,8 +32,9 @@ public:
     virtual bool oturumGecerli() const = 0;
     virtual std::shared_ptr<OkulEntity> okul() const = 0;
     virtual std::shared_ptr<TahtaEntity> tahta() const = 0;
-    // A readable state from the board node: decide, adopt and write back.
-    virtual void uzakDurumGeldi(const TahtaDurumDto& durum) = 0;
+    // A readable state from the board node, and the node as it was read: decide,
+    // adopt and write back.
+    virtual void uzakDurumGeldi(const TahtaDurumDto& durum, const nlohmann::ordered_json& okunan) = 0;
     virtual QCoro::Task<> cihazKapat() = 0;
     virtual QCoro::Task<> cihazYenidenBaslat() = 0;
     virtual QCoro::Task<> bildirimGoster(BildirimDto bildirim) = 0;

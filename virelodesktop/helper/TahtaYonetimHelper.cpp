@@ -118,6 +118,12 @@ void TahtaYonetimHelper::_ekranaGit(Ekran e) {
 std::optional<TahtaYonetimHelper::Ekran> TahtaYonetimHelper::uzakDurumGeldi(const nlohmann::ordered_json& okunan) {
     std::optional<TahtaDurumDto> yeni = TahtaDurumDto::fromJson(okunan);
     if (!yeni) return std::nullopt;
+    // The write-back is there to set c (and any key missing). A whole record read
+    // with c = 1 is the database's already, most often the echo of a write-back:
+    // written again, it would swing the board between two records that crossed.
+    bool butun = okunan.size() == 5;
+    for (const char* k : {"a", "b", "c", "d", "e"}) butun = butun && okunan.contains(k);
+    const bool geriYaz = yeni->c != 1 || !butun;
     yeni->c = 1;
     TahtaDurumDto& canli = tahtaDurumDto();
     if (*yeni == canli) return Ekran::degismedi;
@@ -129,7 +135,7 @@ std::optional<TahtaYonetimHelper::Ekran> TahtaYonetimHelper::uzakDurumGeldi(cons
     if (!yeniAcik && canliAcik) e = Ekran::kilitli;
     _ekranaGit(e);
     canli = *yeni;
-    tahtaDurumunuSunucuyaBildir();
+    if (geriYaz) tahtaDurumunuSunucuyaBildir();
     return e;
 }
 

@@ -50,7 +50,7 @@ public:
     bool oturumGecerli() const override { return oturum; }
     std::shared_ptr<OkulEntity> okul() const override { return _okul; }
     std::shared_ptr<TahtaEntity> tahta() const override { return _tahta; }
-    void uzakDurumGeldi(const TahtaDurumDto& d) override { durumlar.push_back(d); }
+    void uzakDurumGeldi(const TahtaDurumDto& d, const nlohmann::ordered_json&) override { durumlar.push_back(d); }
     QCoro::Task<> cihazKapat() override {
         komutlar << "kapat";
         komutAnindakiDeger.push_back(komutDegeri ? komutDegeri() : Json());

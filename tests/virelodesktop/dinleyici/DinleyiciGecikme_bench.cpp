@@ -39,7 +39,7 @@ public:
     bool oturumGecerli() const override { return true; }
     std::shared_ptr<OkulEntity> okul() const override { return _okul; }
     std::shared_ptr<TahtaEntity> tahta() const override { return _tahta; }
-    void uzakDurumGeldi(const TahtaDurumDto&) override {}
+    void uzakDurumGeldi(const TahtaDurumDto&, const nlohmann::ordered_json&) override {}
     QCoro::Task<> cihazKapat() override { co_return; }
     QCoro::Task<> cihazYenidenBaslat() override { co_return; }
     QCoro::Task<> bildirimGoster(BildirimDto) override { co_return; }
