@@ -10,7 +10,6 @@
 
 namespace {
 
-const QString kDurum = QStringLiteral("/7/a/70/a");
 
 struct Eylem {
     const char* ad;
@@ -109,11 +108,7 @@ protected:
 };
 
 TEST_P(OnAlmaTest, TheLockIsBackWholeWithinOneTickAfterEachOfTheWindowManagersActions) {
-    eslesmisYap();
-    programiBaslat();
-    ASSERT_TRUE(test::bekleKi([&] { return anaEkranTamEkran(); }, 60000)) << durum().toStdString();
-    ASSERT_TRUE(test::bekleKi([&] { return veritabani->rtdb().dinlemeSayisi(kDurum) == 1; }, 30000));
-    const xcb_window_t w = pencere().toUInt();
+    const xcb_window_t w = kilitliBasla();
     ASSERT_NE(w, 0u);
     ASSERT_TRUE(test::bekleKi([&] { return kilitEksikleri(w).isEmpty(); }, 15000))
         << kilitEksikleri(w).join(", ").toStdString();

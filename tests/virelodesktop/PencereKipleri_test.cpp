@@ -34,11 +34,7 @@ protected:
     xcb_window_t w = 0;
 
     void basla() {
-        eslesmisYap();
-        programiBaslat();
-        ASSERT_TRUE(test::bekleKi([&] { return anaEkranTamEkran(); }, 60000)) << durum().toStdString();
-        ASSERT_TRUE(test::bekleKi([&] { return veritabani->rtdb().dinlemeSayisi(kTahta + "/a") == 1; }, 30000));
-        w = pencere().toUInt();
+        w = kilitliBasla();
         ASSERT_NE(w, 0u);
     }
 
@@ -104,21 +100,7 @@ protected:
     }
 
     // The strip's two buttons: red icons, the USB one above the lock.
-    QList<QPoint> seritDugmeleri() {
-        const QImage img = ekranAl(QStringLiteral("serit"));
-        QList<QRect> kutular;
-        for (int y = 445; y < 635; ++y)
-            for (int x = 1826; x < 1920; ++x) {
-                const QColor c = img.pixelColor(x, y);
-                if (c.red() < 200 || c.green() > 80 || c.blue() > 80) continue;
-                if (kutular.isEmpty() || y - kutular.last().bottom() > 6) kutular << QRect(x, y, 1, 1);
-                else kutular.last() |= QRect(x, y, 1, 1);
-            }
-        QList<QPoint> l;
-        for (const QRect& r : kutular)
-            if (r.height() > 20) l << r.center();
-        return l;
-    }
+    QList<QPoint> seritDugmeleri() { return seritDugmeleriBul(ekranAl(QStringLiteral("serit"))); }
     void seritDugmesi(int i) {
         QList<QPoint> d;
         ASSERT_TRUE(test::bekleKi([&] { return (d = seritDugmeleri()).size() >= 2; }, 5000)) << d.size();

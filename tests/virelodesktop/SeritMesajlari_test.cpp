@@ -28,11 +28,7 @@ protected:
     xcb_window_t w = 0;
 
     void basla() {
-        eslesmisYap();
-        programiBaslat();
-        ASSERT_TRUE(test::bekleKi([&] { return anaEkranTamEkran(); }, 60000)) << durum().toStdString();
-        ASSERT_TRUE(test::bekleKi([&] { return veritabani->rtdb().dinlemeSayisi(kTahta + "/a") == 1; }, 30000));
-        w = pencere().toUInt();
+        w = kilitliBasla();
         ASSERT_NE(w, 0u);
     }
 
@@ -67,20 +63,7 @@ protected:
     }
 
     // The strip's two buttons, red icons, the USB one above the lock.
-    QList<QPoint> seritDugmeleri(const QImage& img) {
-        QList<QRect> kutular;
-        for (int y = kSerit.top(); y <= kSerit.bottom(); ++y)
-            for (int x = kSerit.left(); x <= kSerit.right(); ++x) {
-                const QColor c = img.pixelColor(x, y);
-                if (c.red() < 200 || c.green() > 80 || c.blue() > 80) continue;
-                if (kutular.isEmpty() || y - kutular.last().bottom() > 6) kutular << QRect(x, y, 1, 1);
-                else kutular.last() |= QRect(x, y, 1, 1);
-            }
-        QList<QPoint> l;
-        for (const QRect& r : kutular)
-            if (r.height() > 20) l << r.center();
-        return l;
-    }
+    QList<QPoint> seritDugmeleri(const QImage& img) { return seritDugmeleriBul(img); }
 
     // What is wrong with the dialog as shown: empty once it stands in a window
     // of its own, whole on the screen and clear of the strip, with a card wide

@@ -289,6 +289,36 @@ protected:
         ASSERT_TRUE(program.waitForStarted());
     }
 
+    // The open board's strip buttons in a screenshot: red icons, the USB one above
+    // the lock, inside the strip at the right edge of the 1920 x 1080 screen.
+    static QList<QPoint> seritDugmeleriBul(const QImage& img) {
+        const QRect serit(1826, 445, 94, 190);
+        QList<QRect> kutular;
+        for (int y = serit.top(); y <= serit.bottom(); ++y)
+            for (int x = serit.left(); x <= serit.right(); ++x) {
+                const QColor c = img.pixelColor(x, y);
+                if (c.red() < 200 || c.green() > 80 || c.blue() > 80) continue;
+                if (kutular.isEmpty() || y - kutular.last().bottom() > 6) kutular << QRect(x, y, 1, 1);
+                else kutular.last() |= QRect(x, y, 1, 1);
+            }
+        QList<QPoint> l;
+        for (const QRect& r : kutular)
+            if (r.height() > 20) l << r.center();
+        return l;
+    }
+
+    // Paired, started, on the locked main screen and listening on the board's
+    // state; gives the lock window (0 on a failure).
+    xcb_window_t kilitliBasla() {
+        eslesmisYap();
+        programiBaslat();
+        if (HasFatalFailure()) return 0;
+        EXPECT_TRUE(test::bekleKi([&] { return anaEkranTamEkran(); }, 60000)) << durum().toStdString();
+        EXPECT_TRUE(test::bekleKi(
+            [&] { return veritabani->rtdb().dinlemeSayisi(QStringLiteral("/7/a/70/a")) == 1; }, 30000));
+        return HasFailure() ? 0 : pencere().toUInt();
+    }
+
     QString calistir(const QString& arac, const QStringList& arg) {
         QProcess p;
         p.setProcessEnvironment(_ortam());
