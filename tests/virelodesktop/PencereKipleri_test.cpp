@@ -180,6 +180,22 @@ TEST_F(PencereKipleriTest, EachModeAfterEachOtherHasItsOwnGeometryAndStateAtOnce
     }
 }
 
+// The USB screens greet with a dialog of their own. A remote lock while it is
+// open takes it away with them: the locked main screen is bare, not under it.
+TEST_F(PencereKipleriTest, TheUsbScreensGreetingGoesWithThemWhenTheBoardLocks) {
+    basla();
+    if (HasFatalFailure()) return;
+    uzaktan(true);
+    ASSERT_TRUE(test::bekleKi([&] { return kipHatasi(Kip::serit).isEmpty(); }, 10000)) << kipHatasi(Kip::serit).toStdString();
+    seritDugmesi(0);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(test::bekleKi([&] { return kipHatasi(Kip::usb).isEmpty(); }, 5000)) << kipHatasi(Kip::usb).toStdString();
+    ASSERT_TRUE(test::bekleKi([&] { return ekranAl(QStringLiteral("usb")).pixelColor(700, 480) == QColor(Qt::white); }, 8000));
+    uzaktan(false);
+    ASSERT_TRUE(test::bekleKi([&] { return kipHatasi(Kip::kilitli).isEmpty(); }, 8000)) << kipHatasi(Kip::kilitli).toStdString();
+    EXPECT_TRUE(test::bekleKi([&] { return anaEkranTamEkran(); }, 5000)) << "the greeting is still over the locked main screen";
+}
+
 // The fault seen on boards: an unlock just after a notice left the window full
 // screen with the strip's content in it. Whichever screen ends on top, the
 // window's mode is that screen's: the strip at its size, or a full-screen

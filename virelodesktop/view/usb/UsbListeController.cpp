@@ -73,6 +73,7 @@ QCoro::Task<> UsbListeController::yukle() {
     p.mesaj = dil.flashTakAnahtarOlustur;
     p.olumluYazi = DilGenel::inst().tamam;
     gorev::baslat(Dialoglar::goster(std::move(p)), kKonum + QStringLiteral("yuklendi"));
+    _karsilama = DialogHost::inst().enUstteki();
 }
 
 void UsbListeController::diskleriGoster(const UsbDurumData& durum) {
@@ -157,6 +158,7 @@ void UsbListeController::onKapat() {
 }
 
 void UsbListeController::onClose() {
+    if (_karsilama) _karsilama->kapat();
     if (_lister) _lister->dispose();
     _kapanma.durdur();
 }

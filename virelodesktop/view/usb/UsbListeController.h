@@ -10,6 +10,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "ayar/AyarServis.h"
+#include "widget/dialog/DialogHost.h"
 #include "view/usb/KapanmaSayaci.h"
 #include "view/usb/UsbEntity.h"
 #include "widget/liste/ListeControllerBase.h"
@@ -70,6 +71,8 @@ protected:
     QVariant satirVerisi(const UsbEntity& kayit) const override;
 
 private:
+    // The greeting dialog: it goes with the screens.
+    QPointer<DialogIstek> _karsilama;
     void _ayarSecildi(int anahtar, int deger);
 
     UsbAyar _ayar;
