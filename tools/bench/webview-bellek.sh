@@ -14,7 +14,9 @@
 #   bash tools/bench/webview-bellek.sh [HEAVY [PLAIN]]
 #   (BEKLE_AGIR, BEKLE_DUZ: seconds from a close to its figure, default 32 and 4;
 #    CERCEVE, TUVAL: the heavy page's frames and its canvas's side in pixels,
-#    default 1000 and 8000, to weigh the two apart)
+#    default 1000 and 8000, to weigh the two apart;
+#    AYIRICI=1: also what the allocator holds in use in the main heap against
+#    what it has taken from the system, read through gdb after each figure)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 BUILD_DIR=${BUILD_DIR:-build}
@@ -158,6 +160,21 @@ yiginKiB() {
        /^Rss:/ { if (ad == "[heap]") y += $2; else if (ad == "") a += $2 }
        END { print y + 0, a + 0 }' "/proc/$1/smaps"
 }
+# The main heap's bytes in use and its span taken from the system, in KiB, from
+# the allocator's own report: tells data still held from free memory that stays
+# resident between what is held.
+ayiriciKiB() {
+  local xml="$RUN/malloc-$2.xml"
+  timeout 120 gdb -p "$1" -batch -nx -ex 'set pagination off' -ex "call (void*)fopen(\"$xml\", \"w\")" \
+    -ex 'call (int)malloc_info(0, $1)' -ex 'call (int)fclose($1)' >/dev/null 2>&1 || true
+  python3 - "$xml" <<'PY' 2>/dev/null || echo "? ?"
+import sys, xml.etree.ElementTree as ET
+h = [h for h in ET.parse(sys.argv[1]).getroot().findall('heap') if h.get('nr') == '0'][0]
+bos = sum(int(t.get('size')) for t in h.findall('total'))
+sistem = int(h.find("system[@type='current']").get('size'))
+print((sistem - bos) // 1024, sistem // 1024)
+PY
+}
 # The web engine's renderers of the program: its helpers forked by its zygotes
 # (the zygotes themselves are the program's own children and stay for the run).
 rendererSayisi() {
@@ -210,6 +227,10 @@ tur() {
     printf '%s page, after close %3d: %7.1f MiB (main heap %.1f, anonymous maps %.1f), renderer processes: %s open, %s after close\n' \
       "$etiket" "$i" "$(awk -v r="$rss" 'BEGIN{print r/1024}')" "$(awk -v r="$yigin" 'BEGIN{print r/1024}')" \
       "$(awk -v r="$anonim" 'BEGIN{print r/1024}')" "$acik" "$(rendererSayisi "$P")"
+    if [ "${AYIRICI:-0}" = 1 ]; then
+      read -r kullanimda alan < <(ayiriciKiB "$P" "$i")
+      printf '    main heap: %s KiB in use of %s KiB taken from the system\n' "$kullanimda" "$alan"
+    fi
   done
   kill "$P"; wait "$P" 2>/dev/null || true
 }
