@@ -12,7 +12,11 @@
 # one on the web view's back arrow.
 #
 #   bash tools/bench/webview-bellek.sh [HEAVY [PLAIN]]
-#   (BEKLE_AGIR, BEKLE_DUZ: seconds from a close to its figure, default 32 and 4)
+#   (BEKLE_AGIR, BEKLE_DUZ: seconds from a close to its figure, default 32 and 4;
+#    CERCEVE, TUVAL: the heavy page's frames and its canvas's side in pixels,
+#    default 1000 and 8000, to weigh the two apart;
+#    AYIRICI=1: also what the allocator holds in use in the main heap against
+#    what it has taken from the system, read through gdb after each figure)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 BUILD_DIR=${BUILD_DIR:-build}
@@ -23,6 +27,7 @@ DUZ=${2:-100}
 # heavy page.
 BEKLE_AGIR=${BEKLE_AGIR:-32}
 BEKLE_DUZ=${BEKLE_DUZ:-4}
+export CERCEVE=${CERCEVE:-1000} TUVAL=${TUVAL:-8000}
 ninja -C "$BUILD_DIR" virelodesktop virelo-standin >/dev/null
 
 RUN=$(mktemp -d /tmp/virelo-bench.XXXXXX)
@@ -42,13 +47,14 @@ const http = require('http');
 const fs = require('fs');
 const url = require('url');
 const klasor = process.argv[2];
+const kenar = +process.env.TUVAL, cerceveSayisi = +process.env.CERCEVE;
 const agir = `<!doctype html><html><head><title>agir</title></head>
 <body style="margin:0;background:#2E7D32">
-<canvas id="tuval" width="8000" height="8000" style="display:block;width:8000px;height:8000px"></canvas>
+<canvas id="tuval" width="${kenar}" height="${kenar}" style="display:block;width:${kenar}px;height:${kenar}px"></canvas>
 <div id="cerceveler"></div>
 <script>
 const c = document.getElementById('cerceveler');
-for (let i = 0; i < 1000; ++i) {
+for (let i = 0; i < ${cerceveSayisi}; ++i) {
   const f = document.createElement('iframe');
   f.src = '/cerceve?i=' + i;
   f.width = 160; f.height = 90;
@@ -57,11 +63,11 @@ for (let i = 0; i < 1000; ++i) {
 const g = document.getElementById('tuval').getContext('2d');
 for (let i = 0; i < 4000; ++i) {
   g.fillStyle = 'hsl(' + (i * 37 % 360) + ',70%,50%)';
-  g.fillRect((i * 7919) % 7800, (i * 104729) % 7800, 200, 200);
+  g.fillRect((i * 7919) % ${kenar}, (i * 104729) % ${kenar}, 200, 200);
 }
-g.getImageData(0, 0, 8000, 8000);
+if (${kenar} > 0) g.getImageData(0, 0, ${kenar}, ${kenar});
 window.addEventListener('load', () => requestAnimationFrame(() => requestAnimationFrame(() => {
-  window.scrollTo(0, 4000);
+  window.scrollTo(0, ${kenar / 2});
   requestAnimationFrame(() => fetch('/yuklendi?t=agir'));
 })));
 </script></body></html>`;
@@ -147,6 +153,28 @@ kilitliEkranBekle() {
 }
 tikla() { DISPLAY=$EKRAN xdotool mousemove "$1" "$2" click 1; }
 rssKiB() { awk '/VmRSS/ {print $2}' "/proc/$1/status"; }
+# Of that, what lies in the main heap (brk), and in anonymous maps (other
+# threads' heaps, large blocks), in KiB.
+yiginKiB() {
+  awk '/^[0-9a-f]+-[0-9a-f]+ / { ad = $6; next }
+       /^Rss:/ { if (ad == "[heap]") y += $2; else if (ad == "") a += $2 }
+       END { print y + 0, a + 0 }' "/proc/$1/smaps"
+}
+# The main heap's bytes in use and its span taken from the system, in KiB, from
+# the allocator's own report: tells data still held from free memory that stays
+# resident between what is held.
+ayiriciKiB() {
+  local xml="$RUN/malloc-$2.xml"
+  timeout 120 gdb -p "$1" -batch -nx -ex 'set pagination off' -ex "call (void*)fopen(\"$xml\", \"w\")" \
+    -ex 'call (int)malloc_info(0, $1)' -ex 'call (int)fclose($1)' >/dev/null 2>&1 || true
+  python3 - "$xml" <<'PY' 2>/dev/null || echo "? ?"
+import sys, xml.etree.ElementTree as ET
+h = [h for h in ET.parse(sys.argv[1]).getroot().findall('heap') if h.get('nr') == '0'][0]
+bos = sum(int(t.get('size')) for t in h.findall('total'))
+sistem = int(h.find("system[@type='current']").get('size'))
+print((sistem - bos) // 1024, sistem // 1024)
+PY
+}
 # The web engine's renderers of the program: its helpers forked by its zygotes
 # (the zygotes themselves are the program's own children and stay for the run).
 rendererSayisi() {
@@ -193,10 +221,16 @@ tur() {
     for _ in $(seq 100); do [ "$(rendererSayisi "$P")" = 0 ] && break; sleep 0.05; done
     sleep "$bekle"
     rss=$(rssKiB "$P")
+    read -r yigin anonim < <(yiginKiB "$P")
     [ -n "$ILK" ] || ILK=$rss
     SON=$rss
-    printf '%s page, after close %3d: %7.1f MiB, renderer processes: %s open, %s after close\n' "$etiket" "$i" \
-      "$(awk -v r="$rss" 'BEGIN{print r/1024}')" "$acik" "$(rendererSayisi "$P")"
+    printf '%s page, after close %3d: %7.1f MiB (main heap %.1f, anonymous maps %.1f), renderer processes: %s open, %s after close\n' \
+      "$etiket" "$i" "$(awk -v r="$rss" 'BEGIN{print r/1024}')" "$(awk -v r="$yigin" 'BEGIN{print r/1024}')" \
+      "$(awk -v r="$anonim" 'BEGIN{print r/1024}')" "$acik" "$(rendererSayisi "$P")"
+    if [ "${AYIRICI:-0}" = 1 ]; then
+      read -r kullanimda alan < <(ayiriciKiB "$P" "$i")
+      printf '    main heap: %s KiB in use of %s KiB taken from the system\n' "$kullanimda" "$alan"
+    fi
   done
   kill "$P"; wait "$P" 2>/dev/null || true
 }
