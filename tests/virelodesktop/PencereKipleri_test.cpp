@@ -101,6 +101,16 @@ protected:
 
     // The strip's two buttons: red icons, the USB one above the lock.
     QList<QPoint> seritDugmeleri() { return seritDugmeleriBul(ekranAl(QStringLiteral("serit"))); }
+    // The strip's USB button, again if a loaded machine missed the tap (the
+    // strip hides itself for a long press).
+    bool usbAc() {
+        for (int i = 0; i < 3; ++i) {
+            seritDugmesi(0);
+            if (HasFatalFailure()) return false;
+            if (test::bekleKi([&] { return kipHatasi(Kip::usb).isEmpty(); }, 7000)) return true;
+        }
+        return false;
+    }
     void seritDugmesi(int i) {
         QList<QPoint> d;
         ASSERT_TRUE(test::bekleKi([&] { return (d = seritDugmeleri()).size() >= 2; }, 5000)) << d.size();
@@ -131,8 +141,7 @@ TEST_F(PencereKipleriTest, EachModeAfterEachOtherHasItsOwnGeometryAndStateAtOnce
     auto goz = [&] { tikla(1888, 32); };
     // The USB screens greet with a dialog of their own; its OK button out of the way.
     auto usb = [&] {
-        seritDugmesi(0);
-        if (!test::bekleKi([&] { return kipHatasi(Kip::usb).isEmpty(); }, 5000)) return;
+        if (!usbAc()) return;
         auto diyalog = [&] { return ekranAl(QStringLiteral("usb")).pixelColor(700, 480) == QColor(Qt::white); };
         if (!test::bekleKi(diyalog, 8000)) return;
         for (int i = 0; i < 6 && diyalog(); ++i) {
@@ -187,9 +196,7 @@ TEST_F(PencereKipleriTest, TheUsbScreensGreetingGoesWithThemWhenTheBoardLocks) {
     if (HasFatalFailure()) return;
     uzaktan(true);
     ASSERT_TRUE(test::bekleKi([&] { return kipHatasi(Kip::serit).isEmpty(); }, 10000)) << kipHatasi(Kip::serit).toStdString();
-    seritDugmesi(0);
-    if (HasFatalFailure()) return;
-    ASSERT_TRUE(test::bekleKi([&] { return kipHatasi(Kip::usb).isEmpty(); }, 5000)) << kipHatasi(Kip::usb).toStdString();
+    ASSERT_TRUE(usbAc()) << kipHatasi(Kip::usb).toStdString();
     ASSERT_TRUE(test::bekleKi([&] { return ekranAl(QStringLiteral("usb")).pixelColor(700, 480) == QColor(Qt::white); }, 8000));
     uzaktan(false);
     ASSERT_TRUE(test::bekleKi([&] { return kipHatasi(Kip::kilitli).isEmpty(); }, 8000)) << kipHatasi(Kip::kilitli).toStdString();

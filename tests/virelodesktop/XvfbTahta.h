@@ -124,6 +124,7 @@ protected:
             if (QStandardPaths::findExecutable(QString::fromLatin1(arac)).isEmpty())
                 GTEST_SKIP() << arac << " is not installed";
         _xvfbBaslat();
+        if (HasFatalFailure()) return;
         if (!yoneticiSonra && !yoneticiAdi.isEmpty()) {
             yoneticiyiBaslat();
             if (HasFatalFailure()) return;
@@ -227,23 +228,21 @@ protected:
     }
 
     void _xvfbBaslat() {
-        // Parallel tests each pick their own display number.
-        for (int deneme = 0; deneme < 40; ++deneme) {
-            const int n = 200 + int((getpid() * 7 + deneme * 13) % 700);
-            if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) ||
-                QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
-                continue;
-            ekran = QStringLiteral(":%1").arg(n);
-            xvfb.start(QStringLiteral("Xvfb"), {ekran, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"});
-            if (!xvfb.waitForStarted()) continue;
-            bool hazir = test::bekleKi([&] {
-                return xvfb.state() != QProcess::Running || QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n));
-            }, 5000);
-            if (hazir && xvfb.state() == QProcess::Running) return;
-            xvfb.kill();
-            xvfb.waitForFinished();
-        }
-        FAIL() << "no free display for Xvfb";
+        // Xvfb picks a free display itself and says which once it takes
+        // connections: parallel tests can never share one.
+        xvfb.setProcessChannelMode(QProcess::SeparateChannels);
+        xvfb.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "1920x1080x24", "-nolisten", "tcp"});
+        ASSERT_TRUE(xvfb.waitForStarted()) << "Xvfb did not start";
+        QByteArray cikti;
+        const bool hazir = test::bekleKi([&] {
+            xvfb.waitForReadyRead(50);
+            cikti += xvfb.readAllStandardOutput();
+            return xvfb.state() != QProcess::Running || cikti.contains('\n');
+        }, 15000);
+        const int n = cikti.trimmed().toInt();
+        ASSERT_TRUE(hazir && xvfb.state() == QProcess::Running && cikti.contains('\n'))
+            << "Xvfb gave no display: " << cikti.toStdString() << xvfb.readAllStandardError().toStdString();
+        ekran = QStringLiteral(":%1").arg(n);
     }
 
     // Each line one run: the program's name and its arguments.
