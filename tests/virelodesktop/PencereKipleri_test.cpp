@@ -126,7 +126,7 @@ protected:
                 for (int x = 0; x < img.width(); x += 2)
                     if (img.pixelColor(x, y) == QColor(0xE5, 0x39, 0x35)) r |= QRect(x, y, 2, 2);
             return r.width() > 100;
-        }, 5000));
+        }, 10000));
         tikla(r.right() - r.height() / 2, r.center().y());
     }
 };
@@ -200,7 +200,12 @@ TEST_F(PencereKipleriTest, TheUsbScreensGreetingGoesWithThemWhenTheBoardLocks) {
     ASSERT_TRUE(test::bekleKi([&] { return ekranAl(QStringLiteral("usb")).pixelColor(700, 480) == QColor(Qt::white); }, 8000));
     uzaktan(false);
     ASSERT_TRUE(test::bekleKi([&] { return kipHatasi(Kip::kilitli).isEmpty(); }, 8000)) << kipHatasi(Kip::kilitli).toStdString();
-    EXPECT_TRUE(test::bekleKi([&] { return anaEkranTamEkran(); }, 5000)) << "the greeting is still over the locked main screen";
+    // The main screen's title bar as drawn, not dimmed by a dialog's barrier.
+    QColor renk;
+    EXPECT_TRUE(test::bekleKi([&] {
+        renk = ekranAl(QStringLiteral("kilitli")).pixelColor(960, 8);
+        return renk == QColor(0x25, 0x68, 0x7C);
+    }, 15000)) << "the title bar is " << renk.name().toStdString() << ": the greeting is still over the locked main screen";
 }
 
 // The fault seen on boards: an unlock just after a notice left the window full

@@ -229,9 +229,11 @@ protected:
 
     void _xvfbBaslat() {
         // Xvfb picks a free display itself and says which once it takes
-        // connections: parallel tests can never share one.
+        // connections: parallel tests can never share one. No reset when its
+        // last client goes: a short-lived look (xdotool, xprop) would otherwise
+        // turn away the program connecting just then.
         xvfb.setProcessChannelMode(QProcess::SeparateChannels);
-        xvfb.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "1920x1080x24", "-nolisten", "tcp"});
+        xvfb.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "1920x1080x24", "-nolisten", "tcp", "-noreset"});
         ASSERT_TRUE(xvfb.waitForStarted()) << "Xvfb did not start";
         QByteArray cikti;
         const bool hazir = test::bekleKi([&] {

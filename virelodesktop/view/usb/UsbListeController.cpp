@@ -56,7 +56,7 @@ QCoro::Task<> UsbListeController::yukle() {
     {
         Yukleniyor yukleniyor(this);
         const QList<LinuxDisk> diskler = co_await lister->getDiskler(true);
-        if (!ben) co_return;
+        if (!ben || _kapandi) co_return;
         diskleriGoster(UsbDurumData{diskler, {}});
     }
     if (!_isDinlemeBasladi) {
@@ -73,7 +73,7 @@ QCoro::Task<> UsbListeController::yukle() {
     p.mesaj = dil.flashTakAnahtarOlustur;
     p.olumluYazi = DilGenel::inst().tamam;
     gorev::baslat(Dialoglar::goster(std::move(p)), kKonum + QStringLiteral("yuklendi"));
-    _karsilama = DialogHost::inst().enUstteki();
+    _karsilamalar << DialogHost::inst().enUstteki();
 }
 
 void UsbListeController::diskleriGoster(const UsbDurumData& durum) {
@@ -158,7 +158,9 @@ void UsbListeController::onKapat() {
 }
 
 void UsbListeController::onClose() {
-    if (_karsilama) _karsilama->kapat();
+    _kapandi = true;
+    for (const QPointer<DialogIstek>& d : std::exchange(_karsilamalar, {}))
+        if (d) d->kapat();
     if (_lister) _lister->dispose();
     _kapanma.durdur();
 }

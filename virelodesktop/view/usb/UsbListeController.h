@@ -71,8 +71,10 @@ protected:
     QVariant satirVerisi(const UsbEntity& kayit) const override;
 
 private:
-    // The greeting dialog: it goes with the screens.
-    QPointer<DialogIstek> _karsilama;
+    // The greetings it opened (one per listing): they go with the screens, and
+    // none opens once they are closing.
+    QList<QPointer<DialogIstek>> _karsilamalar;
+    bool _kapandi = false;
     void _ayarSecildi(int anahtar, int deger);
 
     UsbAyar _ayar;
