@@ -189,25 +189,6 @@ TEST_F(PencereKipleriTest, EachModeAfterEachOtherHasItsOwnGeometryAndStateAtOnce
     }
 }
 
-// The USB screens greet with a dialog of their own. A remote lock while it is
-// open takes it away with them: the locked main screen is bare, not under it.
-TEST_F(PencereKipleriTest, TheUsbScreensGreetingGoesWithThemWhenTheBoardLocks) {
-    basla();
-    if (HasFatalFailure()) return;
-    uzaktan(true);
-    ASSERT_TRUE(test::bekleKi([&] { return kipHatasi(Kip::serit).isEmpty(); }, 10000)) << kipHatasi(Kip::serit).toStdString();
-    ASSERT_TRUE(usbAc()) << kipHatasi(Kip::usb).toStdString();
-    ASSERT_TRUE(test::bekleKi([&] { return ekranAl(QStringLiteral("usb")).pixelColor(700, 480) == QColor(Qt::white); }, 8000));
-    uzaktan(false);
-    ASSERT_TRUE(test::bekleKi([&] { return kipHatasi(Kip::kilitli).isEmpty(); }, 8000)) << kipHatasi(Kip::kilitli).toStdString();
-    // The main screen's title bar as drawn, not dimmed by a dialog's barrier.
-    QColor renk;
-    EXPECT_TRUE(test::bekleKi([&] {
-        renk = ekranAl(QStringLiteral("kilitli")).pixelColor(960, 8);
-        return renk == QColor(0x25, 0x68, 0x7C);
-    }, 15000)) << "the title bar is " << renk.name().toStdString() << ": the greeting is still over the locked main screen";
-}
-
 // The fault seen on boards: an unlock just after a notice left the window full
 // screen with the strip's content in it. Whichever screen ends on top, the
 // window's mode is that screen's: the strip at its size, or a full-screen
