@@ -170,6 +170,23 @@ protected:
         return true;
     }
 };
+// A full-screen mode's options. Sized and placed by hand too: with no window
+// manager, full screen is asked of nobody.
+PencereSecenekleri _tamEkranSecenekleri(QColor arkaPlan) {
+    const QSize ekran = WindowHelper::yonetici().ekranBoyutu();
+    PencereSecenekleri s;
+    s.boyut = ekran;
+    s.enAzBoyut = ekran;
+    s.enCokBoyut = ekran;
+    s.konum = QPoint(0, 0);
+    s.ustteKal = true;
+    s.tamEkran = true;
+    s.arkaPlan = arkaPlan;
+    s.gorevCubugundaGizle = true;
+    s.baslikGizli = true;
+    return s;
+}
+
 }  // namespace
 
 void WindowHelper::kapatmaIstekleriniReddet() {
@@ -223,18 +240,7 @@ QCoro::Task<> WindowHelper::kilitliBoyutlandir() {
     ayriPencereleriKapat();
     if (!OturumHelper::oturumGecerli) co_return;
     co_await _siradaUygula(Kip::kilitli, []() -> QCoro::Task<> {
-        const QSize ekran = yonetici().ekranBoyutu();
-        PencereSecenekleri s;
-        // Sized and placed by hand too: with no window manager, full screen is asked of nobody.
-        s.boyut = ekran;
-        s.enAzBoyut = ekran;
-        s.enCokBoyut = ekran;
-        s.konum = QPoint(0, 0);
-        s.ustteKal = true;
-        s.tamEkran = true;
-        s.arkaPlan = Gorunum::inst().sayfaRengi();
-        s.gorevCubugundaGizle = true;
-        s.baslikGizli = true;
+        PencereSecenekleri s = _tamEkranSecenekleri(Gorunum::inst().sayfaRengi());
         s.dugmelerGorunur = false;
         co_await hazirlaVeGoster(s);
         yonetici().setTamEkran(true);
@@ -357,18 +363,7 @@ QCoro::Task<> WindowHelper::kurulumBoyutlandir() {
 
 QCoro::Task<> WindowHelper::bildirimBoyutlandir(QColor arkaPlan) {
     co_await _siradaUygula(Kip::bildirim, [arkaPlan]() -> QCoro::Task<> {
-        const QSize ekran = yonetici().ekranBoyutu();
-        PencereSecenekleri s;
-        s.boyut = ekran;
-        s.enAzBoyut = ekran;
-        s.enCokBoyut = ekran;
-        s.konum = QPoint(0, 0);
-        s.ustteKal = true;
-        s.tamEkran = true;
-        s.arkaPlan = arkaPlan;
-        s.gorevCubugundaGizle = true;
-        s.baslikGizli = true;
-        co_await hazirlaVeGoster(s);
+        co_await hazirlaVeGoster(_tamEkranSecenekleri(arkaPlan));
         PencereYonetici& y = yonetici();
         y.setMaksimumBoyut(y.ekranBoyutu());
         y.setTamEkran(true);
