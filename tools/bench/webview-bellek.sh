@@ -12,7 +12,7 @@
 # one on the web view's back arrow.
 #
 #   bash tools/bench/webview-bellek.sh [HEAVY [PLAIN]]
-#   (BEKLE_AGIR, BEKLE_DUZ: seconds from a close to its figure, default 32 and 4;
+#   (BEKLE_AGIR, BEKLE_DUZ: seconds from the end of a page's processes to its figure, default 3 and 1;
 #    CERCEVE, TUVAL: the heavy page's frames and its canvas's side in pixels,
 #    default 1000 and 8000, to weigh the two apart;
 #    AYIRICI=1: also what the allocator holds in use in the main heap against
@@ -22,11 +22,10 @@ cd "$(dirname "$0")/../.."
 BUILD_DIR=${BUILD_DIR:-build}
 AGIR=${1:-20}
 DUZ=${2:-100}
-# Seconds from a close to the figure: the program gives the heap back at once
-# and again over the next 30 s, while the engine's threads free the rest of a
-# heavy page.
-BEKLE_AGIR=${BEKLE_AGIR:-32}
-BEKLE_DUZ=${BEKLE_DUZ:-4}
+# Seconds from a close to the figure, once the page's process and its
+# renderer have ended.
+BEKLE_AGIR=${BEKLE_AGIR:-3}
+BEKLE_DUZ=${BEKLE_DUZ:-1}
 export CERCEVE=${CERCEVE:-1000} TUVAL=${TUVAL:-8000}
 ninja -C "$BUILD_DIR" virelodesktop virelo-standin >/dev/null
 
@@ -203,7 +202,7 @@ sayfaSurecRssKiB() {
 tur() {
   local ad=$1 kez=$2 etiket=$3 bekle=$4
   echo "$ad" > "$RUN/tur"
-  DISPLAY=$EKRAN QT_QPA_PLATFORM=xcb env ${ONYUKLE:+LD_PRELOAD=$ONYUKLE} "$RUN/virelodesktop" > "$RUN/program-$ad.log" 2>&1 &
+  DISPLAY=$EKRAN QT_QPA_PLATFORM=xcb "$RUN/virelodesktop" > "$RUN/program-$ad.log" 2>&1 &
   local P=$!
   PIDS+=($P)
   kilitliEkranBekle "$P"

@@ -145,6 +145,11 @@ void WebViewController::_baslat(QQuickWindow* pencere, const QRect& alan) {
     p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     connect(p, &QProcess::readyReadStandardOutput, this, &WebViewController::_oku);
     connect(p, &QProcess::finished, p, &QObject::deleteLater);
+    // Ended while its screen still shows: the page's area stays empty until the screen closes.
+    connect(p, &QProcess::finished, this, [](int kod, QProcess::ExitStatus durum) {
+        qWarning("the web page's process ended while its screen shows (%s, exit code %d)",
+                 durum == QProcess::CrashExit ? "crashed" : "exited", kod);
+    });
     connect(p, &QProcess::errorOccurred, p, [p](QProcess::ProcessError hata) {
         if (hata == QProcess::FailedToStart) {
             qWarning("the web page's process did not start: %s", qPrintable(p->errorString()));
