@@ -70,7 +70,9 @@ int calistir(int argc, char** argv) {
     if (!ebeveyn || !ilkAlan) return 2;
 
     WebViewMotoru::hazirla();
-    QGuiApplication app(argc, argv);
+    // The toolkit reads options from its arguments: it gets none of the page's.
+    int qtArgc = 1;
+    QGuiApplication app(qtArgc, argv);
     QWindow* dis = QWindow::fromWinId(ebeveyn);
     if (!dis) return 3;
 

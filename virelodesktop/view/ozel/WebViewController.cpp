@@ -7,15 +7,14 @@
 #include <QProcess>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegion>
 #include <QTimer>
 #include <unistd.h>
-#include <QRegion>
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
 
-#include "view/ozel/WebSayfasiSureci.h"
-
 #include "io/servis/cihaz/disk/KabukCalistirici.h"
+#include "view/ozel/WebSayfasiSureci.h"
 #include "view/ozel/WebViewMotoru.h"
 #include "widget/Navigasyon.h"
 
@@ -111,8 +110,6 @@ void WebViewController::testIcinSifirla() {
 }
 
 void WebViewController::setSayfaProgrami(QString yol) { _sayfaProgrami() = std::move(yol); }
-
-qint64 WebViewController::sayfaSurecNo() const { return _surec ? _surec->processId() : 0; }
 
 void WebViewController::sayfaYeri(QQuickItem* yer, bool gorunur) {
     QQuickWindow* pencere = yer ? yer->window() : nullptr;

@@ -1,6 +1,8 @@
 #pragma once
-// The web view screen: one address under a title bar. The first one made in a
-// run lets the browser engine's sandbox use user namespaces, where it has one.
+// The web view screen: one address under a title bar, the page itself shown by
+// a process of its own (WebSayfasiSureci) that ends with the screen. The first
+// one made in a run lets the browser engine's sandbox use user namespaces,
+// where it has one.
 
 #include <QObject>
 #include <QPointer>
@@ -28,7 +30,7 @@ public:
     static inline const QString tur = QStringLiteral("WebViewEkran");
 
     WebViewController(const QString& adres, QString baslik, QObject* parent = nullptr);
-    // Goes with its screen, after the view: the engine gives back what the page held.
+    // Goes with its screen: the page's window goes at once, its process within seconds.
     ~WebViewController() override;
 
     static EkranTanim ekran(const QString& adres, const QString& baslik);
@@ -51,8 +53,6 @@ public:
     // (its screen on top, no dialog over it). The page's process starts at the
     // first call that gives it an area.
     Q_INVOKABLE void sayfaYeri(QQuickItem* yer, bool gorunur);
-    // The page's process, while it runs: 0 before and after.
-    qint64 sayfaSurecNo() const;
     // The program the page's process runs: this one, unless a test names the board's.
     static void setSayfaProgrami(QString yol);
 
