@@ -25,7 +25,7 @@
 #include "view/ana/BaslangicHatasi.h"
 #include "view/ana/KarsilamaEkraniController.h"
 #include "view/ozel/SifreIleAcController.h"
-#include "view/ozel/WebViewMotoru.h"
+#include "view/ozel/WebSayfasiSureci.h"
 #include "view/usb/UsbListeController.h"
 #include "widget/AnaUygulama.h"
 #include "widget/Navigasyon.h"
@@ -95,10 +95,10 @@ QCoro::Task<> calistir(QQmlApplicationEngine& engine) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A web page, in a process of its own.
+    if (WebSayfasiSureci::istendi(argc, argv)) return WebSayfasiSureci::calistir(argc, argv);
     // The see-through modes need a window with an alpha channel, chosen before it is made.
     QQuickWindow::setDefaultAlphaBuffer(true);
-    // The web view's engine must be set up before the application object exists.
-    WebViewMotoru::hazirla();
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationVersion(CihazData::programSurumu());
     WindowHelper::kapatmaIstekleriniReddet();

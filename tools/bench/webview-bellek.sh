@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Figures of the web view's memory, printed, never asserted: the program's own
-# resident memory after each close of the web view, and how many web renderer
-# processes of the program are left then.
+# resident memory after each close of the web view, and how many of the web
+# view's processes (the page's own process, the engine's renderers) are left then.
 #   - a heavy page (1,000 frames and a huge drawn canvas), opened and closed
 #     HEAVY times (default 20);
 #   - an ordinary page, opened and closed PLAIN times (default 100), in a fresh
@@ -12,7 +12,7 @@
 # one on the web view's back arrow.
 #
 #   bash tools/bench/webview-bellek.sh [HEAVY [PLAIN]]
-#   (BEKLE_AGIR, BEKLE_DUZ: seconds from a close to its figure, default 32 and 4;
+#   (BEKLE_AGIR, BEKLE_DUZ: seconds from the end of a page's processes to its figure, default 3 and 1;
 #    CERCEVE, TUVAL: the heavy page's frames and its canvas's side in pixels,
 #    default 1000 and 8000, to weigh the two apart;
 #    AYIRICI=1: also what the allocator holds in use in the main heap against
@@ -22,11 +22,10 @@ cd "$(dirname "$0")/../.."
 BUILD_DIR=${BUILD_DIR:-build}
 AGIR=${1:-20}
 DUZ=${2:-100}
-# Seconds from a close to the figure: the program gives the heap back at once
-# and again over the next 30 s, while the engine's threads free the rest of a
-# heavy page.
-BEKLE_AGIR=${BEKLE_AGIR:-32}
-BEKLE_DUZ=${BEKLE_DUZ:-4}
+# Seconds from a close to the figure, once the page's process and its
+# renderer have ended.
+BEKLE_AGIR=${BEKLE_AGIR:-3}
+BEKLE_DUZ=${BEKLE_DUZ:-1}
 export CERCEVE=${CERCEVE:-1000} TUVAL=${TUVAL:-8000}
 ninja -C "$BUILD_DIR" virelodesktop virelo-standin >/dev/null
 
@@ -175,19 +174,27 @@ sistem = int(h.find("system[@type='current']").get('size'))
 print((sistem - bos) // 1024, sistem // 1024)
 PY
 }
-# The web engine's renderers of the program: its helpers forked by its zygotes
-# (the zygotes themselves are the program's own children and stay for the run).
-rendererSayisi() {
-  ps -e -o pid=,ppid=,comm= | awk -v kok="$1" '
-    { ebeveyn[$1] = $2; ad[$1] = $3 }
+# The web view's processes under the program: its page processes (one per open
+# web view, ended when it closes), and the engine's renderers below them.
+webSurecleri() {
+  ps -e -o pid=,ppid=,args= | awk -v kok="$1" '
+    { ebeveyn[$1] = $2; sayfa[$1] = ($3 ~ /virelodesktop$/ && $4 == "--web-sayfasi"); ad[$1] = $3 }
     END {
-      n = 0
+      s = 0; r = 0
       for (p in ebeveyn) {
-        q = ebeveyn[p]
-        if (ad[p] ~ /^QtWebEngine/ && ad[q] ~ /^QtWebEngine/ && ebeveyn[q] == kok) n++
+        q = p; alt = 0
+        for (i = 0; i < 16 && q > 1; i++) { if (ebeveyn[q] == kok) { alt = 1; break } q = ebeveyn[q] }
+        if (!alt) continue
+        if (sayfa[p]) s++
+        if (ad[p] ~ /QtWebEngineProcess$/ && ad[ebeveyn[p]] ~ /QtWebEngineProcess$/) r++
       }
-      print n
+      print s, r
     }'
+}
+sayfaSurecRssKiB() {
+  local s
+  s=$(ps -e -o pid=,ppid=,args= | awk -v kok="$1" '$2 == kok && $4 == "--web-sayfasi" { print $1; exit }')
+  [ -n "$s" ] && rssKiB "$s" || echo 0
 }
 
 # One run of the program: opens and closes the page of $1 $2 times; prints a
@@ -215,18 +222,20 @@ tur() {
     done
     [ "$yuklendi" = 1 ] || { echo "visit $i: the page never reported loading"; kill "$P"; return 1; }
     sleep 1
-    acik=$(rendererSayisi "$P")
+    acik=$(webSurecleri "$P")
+    sayfaRss=$(sayfaSurecRssKiB "$P")
     # The web view's back arrow.
     tikla 28 28
-    for _ in $(seq 100); do [ "$(rendererSayisi "$P")" = 0 ] && break; sleep 0.05; done
+    for _ in $(seq 200); do [ "$(webSurecleri "$P")" = "0 0" ] && break; sleep 0.05; done
     sleep "$bekle"
     rss=$(rssKiB "$P")
     read -r yigin anonim < <(yiginKiB "$P")
     [ -n "$ILK" ] || ILK=$rss
     SON=$rss
-    printf '%s page, after close %3d: %7.1f MiB (main heap %.1f, anonymous maps %.1f), renderer processes: %s open, %s after close\n' \
+    printf '%s page, after close %3d: %7.1f MiB (main heap %.1f, anonymous maps %.1f); while open, its page process %.1f MiB; page processes and renderers: %s open, %s after close\n' \
       "$etiket" "$i" "$(awk -v r="$rss" 'BEGIN{print r/1024}')" "$(awk -v r="$yigin" 'BEGIN{print r/1024}')" \
-      "$(awk -v r="$anonim" 'BEGIN{print r/1024}')" "$acik" "$(rendererSayisi "$P")"
+      "$(awk -v r="$anonim" 'BEGIN{print r/1024}')" "$(awk -v r="$sayfaRss" 'BEGIN{print r/1024}')" \
+      "$(echo $acik | tr ' ' '+')" "$(webSurecleri "$P" | tr ' ' '+')"
     if [ "${AYIRICI:-0}" = 1 ]; then
       read -r kullanimda alan < <(ayiriciKiB "$P" "$i")
       printf '    main heap: %s KiB in use of %s KiB taken from the system\n' "$kullanimda" "$alan"

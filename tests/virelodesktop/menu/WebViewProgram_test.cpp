@@ -87,6 +87,18 @@ QByteArray altSayfa() {
 <script>fetch('/r?k=alt&v=yuklendi')</script></body></html>)HTML");
 }
 
+// A field and a drop-down list; each reports what it holds on /r.
+QByteArray formSayfasi() {
+    return QByteArray(R"HTML(<!doctype html><html><head><title>form</title></head>
+<body style="margin:0;height:100vh;background:#2E7D32">
+<input id="g" style="position:absolute;left:40px;top:40px;width:600px;height:80px;font:40px sans-serif"
+       oninput="fetch('/r?k=yazi&v=' + encodeURIComponent(this.value))">
+<select id="s" style="position:absolute;left:40px;top:200px;width:600px;height:80px;font:40px sans-serif"
+        onchange="fetch('/r?k=secim&v=' + this.value)">
+<option value="a">First</option><option value="b">Second</option><option value="c">Third</option></select>
+<script>fetch('/r?k=form&v=yuklendi')</script></body></html>)HTML");
+}
+
 class WebViewProgramTest : public XvfbTahta {
 protected:
     void SetUp() override {
@@ -94,6 +106,7 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         web.route("/", [this](const QHttpServerRequest& r) { return _yanit(r, "text/html", duzSayfa()); });
         web.route("/kotu", [this](const QHttpServerRequest& r) { return _yanit(r, "text/html", kotuSayfa()); });
+        web.route("/form", [this](const QHttpServerRequest& r) { return _yanit(r, "text/html", formSayfasi()); });
         web.route("/alt", [this](const QHttpServerRequest& r) { return _yanit(r, "text/html", altSayfa()); });
         web.route("/yeni", [this](const QHttpServerRequest& r) { return _yanit(r, "text/html", duzSayfa()); });
         web.route("/indir", [this](const QHttpServerRequest& r) {
@@ -174,10 +187,15 @@ protected:
         return n * 4;
     }
 
+    // The program's and its page process's.
     int gorunurPencereSayisi() {
-        return calistir(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--pid", QString::number(program.processId())})
-            .split('\n', Qt::SkipEmptyParts)
-            .size();
+        int n = 0;
+        for (qint64 pid : {program.processId(), qint64(test::webSayfaSurecNo(pid_t(program.processId())))})
+            if (pid > 0)
+                n += calistir(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--pid", QString::number(pid)})
+                         .split('\n', Qt::SkipEmptyParts)
+                         .size();
+        return n;
     }
 
     QHttpServer web;
@@ -196,8 +214,9 @@ TEST_F(WebViewProgramTest, AsRootTheLinkOpensItsPageAndTheProgramLives) {
     EXPECT_GT(sayfaAlani().width(), 1000);
 }
 
-// Each visit's page has a renderer process of its own, and the back arrow ends it.
-TEST_F(WebViewProgramTest, TheBackArrowLeavesNoRendererOfThePage) {
+// Each visit's page has a process of its own, with its renderer, and the back
+// arrow ends both: what the engine held for the page goes with them.
+TEST_F(WebViewProgramTest, TheBackArrowEndsThePagesProcess) {
     linkiAyarla(QStringLiteral("/"));
     sayfayiAc();
     if (HasFatalFailure()) return;
@@ -209,14 +228,68 @@ TEST_F(WebViewProgramTest, TheBackArrowLeavesNoRendererOfThePage) {
             tikla(960, 992);
         }
         ASSERT_TRUE(test::bekleKi([&] { return raporlar.value("duz") == "yuklendi"; }, 30000));
-        ASSERT_TRUE(test::bekleKi([&] { return test::webRendererSayisi(pid) > 0; }, 10000));
+        ASSERT_TRUE(test::bekleKi([&] {
+            const auto n = test::webSurecleri(pid);
+            return n.sayfa == 1 && n.renderer > 0;
+        }, 10000));
         // The title bar's back arrow.
         tikla(28, 28);
-        EXPECT_TRUE(test::bekleKi([&] { return test::webRendererSayisi(pid) == 0; }, 30000))
-            << test::webRendererSayisi(pid) << " renderers left";
+        EXPECT_TRUE(test::bekleKi([&] {
+            const auto n = test::webSurecleri(pid);
+            return n.sayfa == 0 && n.renderer == 0;
+        }, 30000)) << test::webSurecleri(pid).sayfa << " page processes and " << test::webSurecleri(pid).renderer
+                   << " renderers left";
         ASSERT_TRUE(test::bekleKi([&] { return sayfaAlani().isEmpty() && anaEkranTamEkran(); }, 10000));
         ASSERT_EQ(program.state(), QProcess::Running);
     }
+}
+
+// The board's window holds the keyboard while locked; the page still takes the
+// keys typed into it, and its drop-down list opens over the lock and stays,
+// under each window manager (some let the lock restack over the list).
+class WebViewFormTest : public WebViewProgramTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        yoneticiAdi = QString::fromLatin1(GetParam());
+        WebViewProgramTest::SetUp();
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Yoneticiler, WebViewFormTest, ::testing::Values("openbox", "icewm", "fluxbox"),
+                         [](const auto& p) { return std::string(p.param); });
+
+TEST_P(WebViewFormTest, ThePageTakesTheKeysAndItsDropDownStaysInFront) {
+    linkiAyarla(QStringLiteral("/form"));
+    sayfayiAc();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(test::bekleKi([&] { return raporlar.value("form") == "yuklendi"; }, 20000));
+    const QPoint kok = sayfaAlani().topLeft();
+    tikla(kok.x() + 300, kok.y() + 80);
+    test::olaylariIsle(500);
+    yaz(QStringLiteral("Ders 7b"));
+    calistir(QStringLiteral("xdotool"), {"key", "BackSpace"});
+    EXPECT_TRUE(test::bekleKi([&] { return raporlar.value("yazi") == "Ders 7"; }, 10000))
+        << raporlar.value("yazi").toStdString();
+
+    // The list opens below its box, in a window of the page process's own; the
+    // lock's ticks (one a second) must leave it in front.
+    const QImage once = ekranAl(QStringLiteral("form-once"));
+    tikla(kok.x() + 300, kok.y() + 240);
+    test::olaylariIsle(3500);
+    const QImage acik = ekranAl(QStringLiteral("form-liste"));
+    int degisen = 0;
+    for (int y = kok.y() + 290; y < kok.y() + 400; y += 2)
+        for (int x = kok.x() + 60; x < kok.x() + 600; x += 2)
+            if (acik.pixel(x, y) != once.pixel(x, y)) ++degisen;
+    EXPECT_GT(degisen, 2000) << "no list below the box: see " << goruntuNo << "-form-liste.png";
+    // Down twice from the first and Enter picks the third.
+    calistir(QStringLiteral("xdotool"), {"key", "Down"});
+    calistir(QStringLiteral("xdotool"), {"key", "Down"});
+    calistir(QStringLiteral("xdotool"), {"key", "Return"});
+    EXPECT_TRUE(test::bekleKi([&] { return raporlar.value("secim") == "c"; }, 10000))
+        << raporlar.value("secim").toStdString();
+    EXPECT_TRUE(anaEkranTamEkran());
+    EXPECT_EQ(program.state(), QProcess::Running);
 }
 
 TEST_F(WebViewProgramTest, AHostilePageCannotLeaveTheView) {

@@ -27,6 +27,7 @@
 #include "view/MasaustuQml.h"
 #include "view/ana/AnaController.h"
 #include "view/ozel/AyarlarController.h"
+#include "view/ozel/WebSayfasiSureci.h"
 #include "view/ozel/WebViewController.h"
 #include "view/ozel/WebViewMotoru.h"
 #include "Dil.h"
@@ -34,20 +35,15 @@
 #include "widget/ArayuzMetin.h"
 #include "widget/Gorunum.h"
 #include "widget/KabukPenceresi.h"
+#include "widget/bildirim/Bildirim.h"
 #include "widget/dialog/DialogHost.h"
+#include "widget/dialog/Dialoglar.h"
+#include "widget/WidgetYardim.h"
 
 namespace {
 
 const char* const kIcerdeDegiskeni = "VIRELO_WEBVIEW_XVFB_ICINDE";
 const bool kIcerde = qEnvironmentVariableIsSet(kIcerdeDegiskeni);
-
-// As the program's main does, before the application object: as root, the
-// engine's sandbox is the program's own decision.
-struct MotoruHazirla {
-    MotoruHazirla() {
-        if (kIcerde) WebViewMotoru::hazirla();
-    }
-} motoruHazirla;
 
 class WebViewTest : public TahtaEkranFixture {
 protected:
@@ -145,6 +141,24 @@ TEST(WebViewMotoruTest, OnlyRootGoesWithoutTheSandbox) {
     EXPECT_FALSE(WebViewMotoru::isKumSandigiKapali(1000));
 }
 
+// What the screen and the page's process say to each other: any title arrives
+// whole, a line break or a percent sign in it too, and a bad area is refused.
+TEST(WebSayfasiSurecTest, LinesCarryAnyTextAndRefuseBadAreas) {
+    for (const QString& metin : {QStringLiteral("Okul"), QStringLiteral("a b\nc%20d\r"), QStringLiteral("Ödev · 日本"),
+                                 QString()}) {
+        const QByteArray satir = WebSayfasiSureci::satirYaz(QStringLiteral("baslik"), metin);
+        EXPECT_EQ(satir.count('\n'), 1) << satir.toStdString();
+        const auto s = WebSayfasiSureci::satirOku(satir);
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s->tur, "baslik");
+        EXPECT_EQ(s->deger, metin);
+    }
+    EXPECT_FALSE(WebSayfasiSureci::satirOku("bos\n"));
+    EXPECT_EQ(WebSayfasiSureci::alanOku(WebSayfasiSureci::alanYaz(QRect(0, 56, 1920, 1024))), QRect(0, 56, 1920, 1024));
+    for (const char* kotu : {"", "1 2 3", "1 2 3 4 5", "a 2 3 4", "0 0 0 10", "0 0 10 -1"})
+        EXPECT_FALSE(WebSayfasiSureci::alanOku(QString::fromLatin1(kotu))) << kotu;
+}
+
 // ---- under Xvfb ----
 
 class WebViewXvfb : public XvfbTahta {};
@@ -207,6 +221,7 @@ protected:
         WebViewController::testIcinSifirla();
         kabuk = std::make_shared<SahteKabuk>();
         WebViewController::setKabuk(kabuk);
+        WebViewController::setSayfaProgrami(QStringLiteral(VIRELO_BINARY_DIR "/virelodesktop/virelodesktop"));
         // Never the machine's own shutdown.
         makine = std::make_shared<SahteKabuk>();
         TahtaYonetimHelper::setKabuk(makine);
@@ -223,6 +238,7 @@ protected:
         test::olaylariIsle(700);
         Gorunum::inst().testIcinAyarla(std::nullopt);
         WebViewController::testIcinSifirla();
+        WebViewController::setSayfaProgrami({});
         TahtaEkranFixture::TearDown();
     }
     QImage cek(QQuickWindow* w, const QString& ad) {
@@ -327,51 +343,82 @@ TEST_F(WebViewIcerde, Tour) {
     Navigasyon::inst().geri();
     test::olaylariIsle(600);
 
-    // A link opens the web view over the main screen.
+    // A link opens the web view over the main screen; the page runs in a process of its own.
     const QString adres = QStringLiteral("http://127.0.0.1:%1/").arg(port);
     ASSERT_TRUE(EkranAcici::webView);
     EkranAcici::webView(adres, "Test page");
     EXPECT_EQ(Navigasyon::inst().turler(), (QStringList{sabitler::anaEkran, WebViewController::tur}));
     EXPECT_TRUE(kabuk->komutlar.isEmpty());  // as root
-    QQuickItem* web = nullptr;
-    ASSERT_TRUE(test::bekleKi([&] { return (web = bul(w, "webView")) != nullptr; }, 5000));
-    const bool yuklendi = test::bekleKi([&] { return web->property("title").toString().startsWith("oto:"); }, 60000);
-    ASSERT_TRUE(yuklendi) << "title: " << web->property("title").toString().toStdString();
-    EXPECT_EQ(web->property("url").toUrl(), QUrl(adres));
+    auto* web = qobject_cast<WebViewController*>(Navigasyon::inst().ustController());
+    ASSERT_NE(web, nullptr);
+    QQuickItem* yer = nullptr;
+    ASSERT_TRUE(test::bekleKi([&] { return (yer = bul(w, "webSayfaYeri")) != nullptr; }, 5000));
+    const bool yuklendi = test::bekleKi([&] { return web->sayfaBasligi().startsWith("oto:"); }, 60000);
+    ASSERT_TRUE(yuklendi) << "title: " << web->sayfaBasligi().toStdString();
+    EXPECT_EQ(web->sayfaAdresi(), QUrl(adres));
+    EXPECT_EQ(test::webSurecleri(getpid()).sayfa, 1);
     // The script ran, but the sound did not start without a user action.
-    EXPECT_EQ(web->property("title").toString(), "oto:NotAllowedError:1");
+    EXPECT_EQ(web->sayfaBasligi(), "oto:NotAllowedError:1");
     test::olaylariIsle(1000);
-    const QImage img = cek(w, "webview");
-    const QPoint p = web->mapToScene(QPointF(web->width() - 20, web->height() - 20)).toPoint();
-    EXPECT_EQ(img.pixelColor(p * img.devicePixelRatio()), QColor(0x2E, 0x7D, 0x32));
+    // The page's window lies in ours: the screen as the X server shows it.
+    const QPoint p = w->mapToGlobal(yer->mapToScene(QPointF(yer->width() - 20, yer->height() - 20)).toPoint());
+    const QImage ekran = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    EXPECT_TRUE(ekran.save(klasor + "/webview.png"));
+    EXPECT_EQ(ekran.pixelColor(p * ekran.devicePixelRatio()), QColor(0x2E, 0x7D, 0x32));
+
+    // A notice bar is drawn by the board's window, over the page's: the page's
+    // window leaves it a hole while it shows, and only then.
+    auto ekrandaki = [](QPoint q) {
+        const QImage img = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        return img.pixelColor(q * img.devicePixelRatio());
+    };
+    Bildirim::hata(QStringLiteral("Test notice"));
+    QQuickItem* bar = nullptr;
+    ASSERT_TRUE(test::bekleKi([&] { return (bar = bul(w, "bildirimCubugu")) && bar->y() >= 10; }, 3000));
+    const QRect barAlani = bar->mapRectToScene(QRectF(0, 0, bar->width(), bar->height())).toRect();
+    const QPoint barAlti = w->mapToGlobal(QPoint(barAlani.center().x(), barAlani.bottom() - 6));
+    ASSERT_GT(barAlani.bottom() - 6, yer->mapToScene(QPointF(0, 0)).y()) << "the bar does not reach the page";
+    test::olaylariIsle(600);
+    EXPECT_NE(ekrandaki(barAlti), QColor(0x2E, 0x7D, 0x32)) << "the page covers the notice bar";
+    QGuiApplication::primaryScreen()->grabWindow(0).save(klasor + "/webview-bildirim.png");
+    EXPECT_TRUE(test::bekleKi([&] { return ekrandaki(barAlti) == QColor(0x2E, 0x7D, 0x32); }, 8000))
+        << "the hole stays after the bar";
+
+    // A dialog is drawn over the whole window: the page's window goes while it is open.
+    auto onay = test::baslat(Dialoglar::goster(OnayParam{}));
+    ASSERT_TRUE(test::bekleKi([] { return DialogHost::inst().sayi() == 1; }, 3000));
+    EXPECT_TRUE(test::bekleKi([&] { return ekrandaki(p) != QColor(0x2E, 0x7D, 0x32); }, 3000))
+        << "the page covers the dialog";
+    DialogHost::inst().enUstunuKapat();
+    EXPECT_TRUE(test::bekleKi([&] { return ekrandaki(p) == QColor(0x2E, 0x7D, 0x32); }, 5000))
+        << "the page did not come back after the dialog";
 
     // A tap on the page is a user action: now the sound may start.
-    QTest::mouseClick(w, Qt::LeftButton, {}, p);
-    EXPECT_TRUE(test::bekleKi([&] { return web->property("title").toString().startsWith("tik:"); }, 10000));
-    EXPECT_FALSE(web->property("title").toString().startsWith("tik:NotAllowedError"));
-    std::cout << "after the tap: " << web->property("title").toString().toStdString() << "\n";
+    QProcess::execute(QStringLiteral("xdotool"),
+                      {"mousemove", QString::number(p.x()), QString::number(p.y()), "click", "1"});
+    EXPECT_TRUE(test::bekleKi([&] { return web->sayfaBasligi().startsWith("tik:"); }, 10000));
+    EXPECT_FALSE(web->sayfaBasligi().startsWith("tik:NotAllowedError"));
+    std::cout << "after the tap: " << web->sayfaBasligi().toStdString() << "\n";
 
-    // The back arrow shows the main screen again, and the view gives back all it
-    // held: the view and its profile are gone, and so is the page's renderer.
-    QPointer<QQuickItem> gorunum(web);
-    QPointer<QObject> profil(web->property("profile").value<QObject*>());
-    QPointer<QObject> controller(Navigasyon::inst().ustController());
-    ASSERT_TRUE(profil);
-    ASSERT_TRUE(controller);
-    ASSERT_GT(test::webRendererSayisi(getpid()), 0);
+    // The back arrow shows the main screen again, and the page's process ends
+    // with all it held, its renderer too.
+    QPointer<QObject> controller(web);
     QTest::mouseClick(w, Qt::LeftButton, {}, orta(bul(w, "webViewGeri")));
     EXPECT_TRUE(test::bekleKi([] { return Navigasyon::inst().ustTur() == sabitler::anaEkran; }, 3000));
-    EXPECT_TRUE(test::bekleKi([&] { return !gorunum && !profil && !controller; }, 20000))
-        << "view " << bool(gorunum) << ", profile " << bool(profil) << ", controller " << bool(controller);
-    EXPECT_TRUE(test::bekleKi([] { return test::webRendererSayisi(getpid()) == 0; }, 30000))
-        << test::webRendererSayisi(getpid()) << " renderers left";
+    EXPECT_TRUE(test::bekleKi([&] { return !controller; }, 20000));
+    EXPECT_TRUE(test::bekleKi([] {
+        const auto n = test::webSurecleri(getpid());
+        return n.sayfa == 0 && n.renderer == 0;
+    }, 30000)) << test::webSurecleri(getpid()).sayfa << " page processes, " << test::webSurecleri(getpid()).renderer
+               << " renderers left";
 
     // A second opening: no new preparation, and nothing the first page stored.
     test::olaylariIsle(800);
     EkranAcici::webView(adres, "Test page");
-    ASSERT_TRUE(test::bekleKi([&] { return (web = bul(w, "webView")) != nullptr; }, 5000));
-    EXPECT_TRUE(test::bekleKi([&] { return web->property("title").toString().startsWith("oto:"); }, 60000));
-    EXPECT_EQ(web->property("title").toString(), "oto:NotAllowedError:1");
+    web = qobject_cast<WebViewController*>(Navigasyon::inst().ustController());
+    ASSERT_NE(web, nullptr);
+    EXPECT_TRUE(test::bekleKi([&] { return web->sayfaBasligi().startsWith("oto:"); }, 60000));
+    EXPECT_EQ(web->sayfaBasligi(), "oto:NotAllowedError:1");
     EXPECT_TRUE(kabuk->komutlar.isEmpty());  // as root
     delete w;
 }

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtWebEngine
 import Virelo.Arayuz
 import "qrc:/arayuz/widget/qml"
 
@@ -27,43 +26,27 @@ Item {
         }
     }
 
-    // With the engine's sandbox off (root), the page is held in here: web pages
-    // only, in every frame, and nothing that reaches the disk, the desktop or
-    // another window.
-    WebEngineView {
-        id: sayfa
-        objectName: "webView"
+    // The page's own window lies over this area: shown while the screen is on
+    // top and no dialog is drawn over it.
+    Item {
+        id: sayfaYeri
+        objectName: "webSayfaYeri"
         anchors.top: cubuk.bottom
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        // A shared board: nothing a page stores outlives the screen. No download is kept.
-        profile: WebEngineProfile {
-            offTheRecord: true
-            onDownloadRequested: (indirme) => indirme.cancel()
+        // A dialog is drawn over the page as the dialog layer draws it.
+        readonly property bool dialogUstte: {
+            for (const d of DialogHost.dialoglar)
+                if (d.ekranDerinligi < 0 || d.ekranDerinligi >= Navigasyon.derinlik) return true
+            return false
         }
-        settings.javascriptEnabled: true
-        settings.playbackRequiresUserGesture: true
-        settings.javascriptCanOpenWindows: false
-        settings.fullScreenSupportEnabled: false
-        settings.screenCaptureEnabled: false
-        settings.unknownUrlSchemePolicy: WebEngineSettings.DisallowUnknownUrlSchemes
-
-        onNavigationRequested: (istek) => {
-            if (!kok.controller || !kok.controller.gezinebilir(istek.url)) istek.reject()
-        }
-        // Left unanswered, a new window is never made.
-        onNewWindowRequested: (istek) => {}
-        onFileDialogRequested: (istek) => {
-            istek.accepted = true
-            istek.dialogReject()
-        }
-        onFileSystemAccessRequested: (istek) => istek.reject()
-        onContextMenuRequested: (istek) => { istek.accepted = true }
-        onFullScreenRequested: (istek) => istek.reject()
-        onFeaturePermissionRequested: (kaynak, ozellik) => sayfa.grantFeaturePermission(kaynak, ozellik, false)
-        onRegisterProtocolHandlerRequested: (istek) => istek.reject()
-
-        Component.onCompleted: url = kok.controller ? kok.controller.adres : "about:blank"
+        readonly property bool gorulebilir: kok.StackView.status === StackView.Active && kok.visible && !dialogUstte
+        function bildir() { if (kok.controller) kok.controller.sayfaYeri(sayfaYeri, gorulebilir) }
+        onGorulebilirChanged: bildir()
+        onWidthChanged: bildir()
+        onHeightChanged: bildir()
+        onYChanged: bildir()
+        Component.onCompleted: bildir()
     }
 }

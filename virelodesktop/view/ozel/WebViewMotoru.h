@@ -1,5 +1,5 @@
 #pragma once
-// The web view's engine, set up once per process before the application object.
+// The web view's engine, set up in the page's process before its application object.
 // On a board the program runs as root, where the engine cannot use its sandbox
 // and would end the whole process at the first page; there it runs without, and
 // the web view screen seals the page in instead. Any other user keeps it.
@@ -14,8 +14,5 @@ bool isKumSandigiKapali(uid_t kullanici);
 // Decides for the running user and starts the engine's set-up: before the
 // application object exists.
 void hazirla();
-
-// A page's view has gone: what the heap kept of it goes back to the system.
-void sayfaKapandi();
 
 }  // namespace WebViewMotoru
