@@ -244,6 +244,30 @@ TEST_F(WebViewProgramTest, TheBackArrowEndsThePagesProcess) {
     }
 }
 
+// A pupil who taps the link and the back arrow 50 ms apart, again and again:
+// every page process ends, and none of their windows is left over the main screen.
+TEST_F(WebViewProgramTest, TheBackArrowRightAfterTheLinkLeavesNoPageBehind) {
+    linkiAyarla(QStringLiteral("/"));
+    eslesmisYap();
+    programiBaslat();
+    ASSERT_TRUE(test::bekleKi([&] { return anaEkranTamEkran(); }, 60000)) << durum().toStdString();
+    test::olaylariIsle(1500);
+    const pid_t pid = pid_t(program.processId());
+    // The back arrow before the page process starts, while it starts, and once its window shows.
+    for (const char* ara : {"0.05", "0.3", "0.6", "1", "1.5", "0.05", "0.6"}) {
+        calistir(QStringLiteral("xdotool"),
+                 {"mousemove", "960", "992", "click", "1", "sleep", ara, "mousemove", "28", "28", "click", "1"});
+        test::olaylariIsle(1200);
+    }
+    EXPECT_TRUE(test::bekleKi([&] {
+        const auto n = test::webSurecleri(pid);
+        return n.sayfa == 0 && n.renderer == 0;
+    }, 30000)) << test::webSurecleri(pid).sayfa << " page processes left";
+    EXPECT_TRUE(test::bekleKi([&] { return sayfaAlani().isEmpty() && anaEkranTamEkran(); }, 10000))
+        << "see " << goruntuNo << "-sayfa.png";
+    EXPECT_EQ(program.state(), QProcess::Running);
+}
+
 // The board's window holds the keyboard while locked; the page still takes the
 // keys typed into it, and its drop-down list opens over the lock and stays,
 // under each window manager (some let the lock restack over the list).
