@@ -10,23 +10,20 @@
 
 namespace test {
 
-struct WebSurecleri {
-    int sayfa = 0;
-    int renderer = 0;
+struct SurecBilgisi {
+    pid_t ebeveyn;
+    QByteArray ad;
+    // Started as a web page's process.
+    bool sayfa;
 };
 
-inline WebSurecleri webSurecleri(pid_t kok) {
-    struct Surec {
-        pid_t ebeveyn;
-        QByteArray ad;
-        bool sayfa;
-    };
-    QMap<pid_t, Surec> surecler;
-    for (const QString& s : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+inline QMap<pid_t, SurecBilgisi> surecler() {
+    QMap<pid_t, SurecBilgisi> s;
+    for (const QString& ad : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         bool sayi = false;
-        const pid_t pid = s.toInt(&sayi);
+        const pid_t pid = ad.toInt(&sayi);
         if (!sayi) continue;
-        QFile f(QStringLiteral("/proc/%1/stat").arg(s));
+        QFile f(QStringLiteral("/proc/%1/stat").arg(ad));
         if (!f.open(QIODevice::ReadOnly)) continue;
         // pid (comm) state ppid ...; comm may hold spaces and parentheses.
         const QByteArray satir = f.readAll();
@@ -34,41 +31,45 @@ inline WebSurecleri webSurecleri(pid_t kok) {
         if (ac < 0 || kapa < ac) continue;
         const QList<QByteArray> alanlar = satir.mid(kapa + 2).split(' ');
         if (alanlar.size() < 2) continue;
-        QFile k(QStringLiteral("/proc/%1/cmdline").arg(s));
+        QFile k(QStringLiteral("/proc/%1/cmdline").arg(ad));
         const QList<QByteArray> arg = k.open(QIODevice::ReadOnly) ? k.readAll().split('\0') : QList<QByteArray>{};
-        surecler.insert(pid, {pid_t(alanlar[1].toInt()), satir.mid(ac + 1, kapa - ac - 1),
-                              arg.size() > 1 && arg[1] == "--web-sayfasi"});
+        s.insert(pid, {pid_t(alanlar[1].toInt()), satir.mid(ac + 1, kapa - ac - 1),
+                       arg.size() > 1 && arg[1] == "--web-sayfasi"});
     }
+    return s;
+}
+
+struct WebSurecleri {
+    int sayfa = 0;
+    int renderer = 0;
+};
+
+inline WebSurecleri webSurecleri(pid_t kok) {
+    const QMap<pid_t, SurecBilgisi> s = surecler();
     auto altinda = [&](pid_t p) {
         for (int i = 0; i < 64 && p > 1; ++i) {
-            const auto s = surecler.constFind(p);
-            if (s == surecler.cend()) return false;
-            if (s->ebeveyn == kok) return true;
-            p = s->ebeveyn;
+            const auto b = s.constFind(p);
+            if (b == s.cend()) return false;
+            if (b->ebeveyn == kok) return true;
+            p = b->ebeveyn;
         }
         return false;
     };
     WebSurecleri n;
-    for (auto i = surecler.cbegin(); i != surecler.cend(); ++i) {
+    for (auto i = s.cbegin(); i != s.cend(); ++i) {
         if (!altinda(i.key())) continue;
         if (i->sayfa) ++n.sayfa;
-        const auto zygote = surecler.constFind(i->ebeveyn);
-        if (i->ad.startsWith("QtWebEngine") && zygote != surecler.cend() && zygote->ad.startsWith("QtWebEngine")) ++n.renderer;
+        const auto zygote = s.constFind(i->ebeveyn);
+        if (i->ad.startsWith("QtWebEngine") && zygote != s.cend() && zygote->ad.startsWith("QtWebEngine")) ++n.renderer;
     }
     return n;
 }
 
 // The page process that the process started, 0 if none runs.
 inline pid_t webSayfaSurecNo(pid_t kok) {
-    for (const QString& s : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile k(QStringLiteral("/proc/%1/cmdline").arg(s)), st(QStringLiteral("/proc/%1/stat").arg(s));
-        if (!k.open(QIODevice::ReadOnly) || !st.open(QIODevice::ReadOnly)) continue;
-        const QList<QByteArray> arg = k.readAll().split('\0');
-        const QByteArray satir = st.readAll();
-        const QList<QByteArray> alanlar = satir.mid(satir.lastIndexOf(')') + 2).split(' ');
-        if (arg.size() > 1 && arg[1] == "--web-sayfasi" && alanlar.size() > 1 && alanlar[1].toInt() == kok)
-            return pid_t(s.toInt());
-    }
+    const QMap<pid_t, SurecBilgisi> s = surecler();
+    for (auto i = s.cbegin(); i != s.cend(); ++i)
+        if (i->sayfa && i->ebeveyn == kok) return i.key();
     return 0;
 }
 

@@ -121,8 +121,8 @@ void WebViewController::sayfaYeri(QQuickItem* yer, bool gorunur) {
     }
     if (alan.isValid() && alan != _alan) {
         _alan = alan;
-        _sekil = QRegion();
         _gonder(QStringLiteral("alan"), WebSayfasiSureci::alanYaz(alan));
+        _ortuleriAc();
     }
     if (gorunur != _gorunur) {
         _gorunur = gorunur;
@@ -154,18 +154,20 @@ void WebViewController::_baslat(QQuickWindow* pencere, const QRect& alan) {
         }
     });
     // The notice bar is drawn by this window, over the page: the page's window
-    // leaves a hole where it lies, as long as it shows.
-    auto* ortu = new QTimer(this);
-    ortu->setInterval(100);
-    connect(ortu, &QTimer::timeout, this, &WebViewController::_ortuleriAc);
-    ortu->start();
+    // leaves a hole where it lies, as long as it shows, and follows it as it moves.
+    _bar = _ogeBul(pencere->contentItem(), QStringLiteral("bildirimCubugu"));
+    if (_bar)
+        for (auto degisti : {&QQuickItem::xChanged, &QQuickItem::yChanged, &QQuickItem::widthChanged,
+                             &QQuickItem::heightChanged, &QQuickItem::visibleChanged, &QQuickItem::opacityChanged})
+            connect(_bar, degisti, this, &WebViewController::_ortuleriAc);
     p->start(program, {QString::fromLatin1(WebSayfasiSureci::kArguman), QString::number(pencere->winId()),
                        _adres.toString(), QString::number(alan.x()), QString::number(alan.y()),
                        QString::number(alan.width()), QString::number(alan.height())});
 }
 
 void WebViewController::_gonder(const QString& tur, const QString& deger) {
-    if (_surec && _surec->state() == QProcess::Running) _surec->write(WebSayfasiSureci::satirYaz(tur, deger));
+    // Taken while the process is still starting too: it waits in the pipe.
+    if (_surec && _surec->state() != QProcess::NotRunning) _surec->write(WebSayfasiSureci::satirYaz(tur, deger));
 }
 
 void WebViewController::_oku() {
@@ -177,6 +179,7 @@ void WebViewController::_oku() {
         if (!s) continue;
         if (s->tur == QLatin1String("pencere")) {
             _sayfaPenceresi = s->deger.toUInt();
+            _ortuleriAc();
         } else if (s->tur == QLatin1String("baslik")) {
             _sayfaBasligi = s->deger;
             emit sayfaDegisti();
@@ -219,9 +222,8 @@ void WebViewController::_ortuleriAc() {
     xcb_connection_t* c = _x();
     if (!c || !_sayfaPenceresi || !_pencere) return;
     QRegion sekil(QRect(QPoint(0, 0), _alan.size()));
-    if (QQuickItem* bar = _ogeBul(_pencere->contentItem(), QStringLiteral("bildirimCubugu"));
-        bar && bar->isVisible() && bar->opacity() > 0) {
-        const QRect r = bar->mapRectToScene(QRectF(0, 0, bar->width(), bar->height())).toAlignedRect();
+    if (_bar && _bar->isVisible() && _bar->opacity() > 0) {
+        const QRect r = _bar->mapRectToScene(QRectF(0, 0, _bar->width(), _bar->height())).toAlignedRect();
         sekil -= r.translated(-_alan.topLeft());
     }
     if (sekil == _sekil) return;

@@ -6,8 +6,8 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QQuickItem>
 #include <QRect>
-#include <QRectF>
 #include <QRegion>
 #include <QUrl>
 #include <memory>
@@ -15,7 +15,6 @@
 
 class KabukCalistirici;
 class QProcess;
-class QQuickItem;
 class QQuickWindow;
 struct EkranTanim;
 
@@ -84,6 +83,7 @@ private:
     QUrl _sayfaAdresi;
     QPointer<QProcess> _surec;
     QPointer<QQuickWindow> _pencere;
+    QPointer<QQuickItem> _bar;
     QByteArray _okunan;
     QRect _alan;
     bool _gorunur = false;
