@@ -43,6 +43,8 @@ protected:
         DilGenel::inst().itemGecersiz = "_item gecersiz";
         DilGenel::inst().sifre = "sifre";
         Dil::inst().sifreBeklemeUyari = "bekle _sure";
+        // The wait runs by the clock since boot: here it follows the test's clock.
+        SifreDenemeSiniri::testIcinAcilisSaatiAyarla({[this] { return simdi * 1000; }, [] { return QStringLiteral("acilis"); }});
         Navigasyon::inst().tumunuDegistir(AnaController::ekran());
         ekraniAc();
     }
@@ -53,6 +55,7 @@ protected:
     }
     void TearDown() override {
         TahtaYonetimHelper::setTahtaDinleyici(nullptr);
+        SifreDenemeSiniri::testIcinAcilisSaatiAyarla({});
         TahtaEkranFixture::TearDown();
     }
 
@@ -125,7 +128,7 @@ TEST_F(SifreIleAcTest, RefusedCodesGetOneNoticeAndStayInTheField) {
     };
     for (const Durum& d : durumlar) {
         // Each on its own: three in a row would start the wait.
-        TahtaYonetimHelper::sifreDenemeSiniri() = SifreDenemeSiniri();
+        TahtaYonetimHelper::sifreDenemeSiniri().dogru();
         duyurular.clear();
         gir(d.kod);
         tamam();
@@ -212,7 +215,7 @@ TEST_F(SifreDenemeTest, EachFurtherWrongCodeDoublesTheWaitUpToHalfAnHour) {
 
 TEST_F(SifreDenemeTest, TheTimeLeftIsShownRoundedUpToTheSecond) {
     for (int i = 0; i < 3; ++i) dene("123");
-    Saat::testIcinAyarla([this] { return simdi * 1000 + 500; });
+    SifreDenemeSiniri::testIcinAcilisSaatiAyarla({[this] { return simdi * 1000 + 500; }, [] { return QStringLiteral("acilis"); }});
     EXPECT_EQ(dene(dogruKod()), bekle("1:00"));
     simdi += 45;
     EXPECT_EQ(dene(dogruKod()), bekle("0:15"));
@@ -259,28 +262,13 @@ TEST_F(SifreDenemeTest, EveryKindOfRefusalCounts) {
         {"a user of another school", kod(simdiki, 43)},
     };
     for (const auto& [ad, k] : durumlar) {
-        TahtaYonetimHelper::sifreDenemeSiniri() = SifreDenemeSiniri();
+        TahtaYonetimHelper::sifreDenemeSiniri().dogru();
         for (int i = 0; i < 3; ++i) dene(k);
         // The third started the wait, logged-only ones too.
         EXPECT_EQ(gosterilen(), bekle("1:00")) << ad;
         EXPECT_EQ(dene(dogruKod()), bekle("1:00")) << ad;
         kilitliKaldi(ad);
     }
-}
-
-// A clock set back while the wait runs never stretches it by the jump.
-TEST(SifreDenemeSiniriTest, AClockSetBackDoesNotStretchTheWait) {
-    qint64 ms = 1'000'000'000'000;
-    Saat::testIcinAyarla([&] { return ms; });
-    SifreDenemeSiniri s;
-    for (int i = 0; i < 3; ++i) s.denendi();
-    ms += 30'000;
-    EXPECT_EQ(s.kalanMs(), 30'000);
-    ms -= 3'600'000;
-    EXPECT_EQ(s.kalanMs(), 60'000);
-    ms += 60'000;
-    EXPECT_EQ(s.kalanMs(), 0);
-    Saat::testIcinAyarla(nullptr);
 }
 
 TEST_F(SifreIleAcTest, AroundUtcMidnightTheSameLocalDayStillCounts) {

@@ -28,8 +28,9 @@ public:
 
     // Checks the field's code and opens the board; a refused code gets the one
     // warning notice, anything else that fails is logged. After three refused
-    // codes in a row every code is refused unread while the run's wait lasts
-    // (TahtaYonetimHelper::sifreDenemeSiniri), and the notice tells the time left.
+    // codes in a row every code is refused unread while the wait lasts, across
+    // restarts too (TahtaYonetimHelper::sifreDenemeSiniri), and the notice
+    // tells the time left.
     // Never throws.
     QCoro::Task<> tamam();
 
