@@ -34,7 +34,7 @@ TEST_P(PencereDenetimleriXvfb, EachCheckAndTheEventsHoldTheLock) {
     o.insert(QString::fromLatin1(kIcerdeDegiskeni), QStringLiteral("1"));
     kopya.setProcessEnvironment(o);
     kopya.setProcessChannelMode(QProcess::MergedChannels);
-    kopya.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=PencereDenetimleri.*"});
+    kopya.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=PencereDenetimleri.*:PencereDenetimleriYonetilen.*"});
     ASSERT_TRUE(kopya.waitForStarted());
     const bool bitti = kopya.waitForFinished(240000);
     const QByteArray cikti = kopya.readAll();
@@ -269,6 +269,36 @@ TEST_F(PencereDenetimleri, TheServersEventsAlonePutEachFaultRight) {
         EXPECT_TRUE(test::bekleKi([&] { return eksikler(w).isEmpty(); }, 3000)) << eksikler(w).join(", ").toStdString();
         std::cout << bz.ad << ": whole again after " << sure.elapsed() << " ms\n";
         EXPECT_FALSE(duyulan.isEmpty());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A managed window in its place has no fault, whatever hints its window manager
+// leaves unset (openbox has no sticky state, some none for "above"): only what
+// can be seen counts, so a mode is confirmed at once and nothing is put right.
+TEST(PencereDenetimleriYonetilen, AManagedWindowInItsPlaceHasNoFault) {
+    if (!kIcerde) GTEST_SKIP() << "runs in the copy under Xvfb";
+    QQuickWindow pencere;
+    pencere.setColor(Qt::darkRed);
+    QtPencereYonetici y(&pencere);
+    PencereHedefi h;
+    h.boyut = QSize(94, 190);
+    h.konum = QPoint(1920 - 94, (1080 - 190) / 2);
+    h.gizlenebilir = true;
+    pencere.setFlags(pencere.flags() | Qt::FramelessWindowHint);
+    pencere.setGeometry(QRect(*h.konum, h.boyut));
+    pencere.show();
+    y.setUstteKal(false);
+    QStringList farklar;
+    ASSERT_TRUE(test::bekleKi([&] { return (farklar = y.hedeftenFarklar(h, true)).isEmpty(); }, 10000))
+        << farklar.join(", ").toStdString();
+    // And it stays so, looked at without putting anything right.
+    for (int i = 0; i < 10; ++i) {
+        test::olaylariIsle(100);
+        EXPECT_EQ(y.hedeftenFarklar(h, false), QStringList());
     }
 }
 

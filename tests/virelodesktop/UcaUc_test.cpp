@@ -15,7 +15,8 @@ TEST_F(UcaUcTest, PairedBoardReachesTheLockedMainScreenAndKeepsTheFront) {
     programiBaslat();
     ASSERT_TRUE(test::bekleKi([&] { return anaEkranTamEkran(); }, 60000)) << durum().toStdString();
     const QString w = pencere();
-    EXPECT_TRUE(durum().contains("_NET_WM_STATE_SKIP_TASKBAR")) << durum().toStdString();
+    // Out of the window manager's hands: no taskbar or pager knows of it.
+    EXPECT_TRUE(yoneticiDisi(w.toUInt())) << durum().toStdString();
     // Start-up switches the assistant off: no handle at the right edge's middle.
     {
         const QImage img = ekranAl(QStringLiteral("ana-kenar"));

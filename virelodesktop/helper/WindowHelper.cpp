@@ -126,7 +126,13 @@ void _farkKaydet(const QString& ne, const QStringList& farklar, const QString& k
 // The lock's kind of mode is held by the X server's events from now on.
 void _nobeteBasla(PencereYonetici& y, Kip k) {
     y.nobetiBaslat(_hedef(k, y.ekranBoyutu(), true), [](const QStringList& farklar) {
-        _farkKaydet(QStringLiteral("the lock window was put right: "), farklar, QStringLiteral("WindowHelper->nobet"));
+        // The looks between two faults find nothing; a program that raises a
+        // window over the lock ten times a second is still one entry.
+        static QString son;
+        const QString metin = farklar.join(QLatin1Char(' '));
+        if (farklar.isEmpty() || metin == son) return;
+        son = metin;
+        LogHelper::inst().ekle(QStringLiteral("the lock window was put right: ") + metin, QStringLiteral("WindowHelper->nobet"));
     });
 }
 

@@ -104,8 +104,9 @@ TEST_F(TahtaUcaUcTest, ANoticeAndACountdownTakeTheScreen) {
     b->onReady();
     ASSERT_TRUE(test::bekleKi([&] { return b->yuklemeBitti(); }));
     EXPECT_EQ(b->gonderen(), QString::fromUtf8("Ayşe Öğretmen").toUpper());
-    EXPECT_TRUE(pencere->tamEkran);
-    EXPECT_TRUE(pencere->ustte);
+    // Over a locked board the notice is the lock: out of the window manager's hands, full size.
+    EXPECT_TRUE(pencere->yoneticiDisi && pencere->nobette);
+    EXPECT_EQ(pencere->boyut, QSize(1920, 1080));
 
     // A second notice while it is shown: not displayed, the trigger still reset.
     rtdb().yaz(tahta("d"), 1);
