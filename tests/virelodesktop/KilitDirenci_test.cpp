@@ -556,8 +556,9 @@ protected:
             break;
         }
         default:
-            // The board locks while the thing set up is still there.
-            l << Adim{QStringLiteral("the board locks"), [this] { uzaktan(false); }, [this] { return sonKilitVar; }, 0};
+            // The board locks while the thing set up is still there; then a
+            // few seconds of it, thirty raises of a window raised every 100 ms.
+            l << Adim{QStringLiteral("the board locks"), [this] { uzaktan(false); }, [this] { return sonKilitVar; }, 3000};
             break;
         }
         return l;
