@@ -27,10 +27,14 @@ protected:
 
     // Full screen, on top, on the primary colour, and some white text in the middle.
     bool hataPenceresinde() {
-        auto g = geometri();
-        if (!g || g->x != 0 || g->y != 0 || g->w != 1920 || g->h != 1080) return false;
-        const QString d = durum();
-        if (!d.contains("_NET_WM_STATE_FULLSCREEN") || !d.contains("_NET_WM_STATE_ABOVE")) return false;
+        // The lock of its own, beside the welcome screen's window when that is made.
+        bool kilit = false;
+        for (const QString& w : gorunenPencereler()) {
+            XBaglanti x(ekran);
+            QRect alan;
+            kilit = kilit || (x.gorunur(w.toUInt(), &alan) && alan == QRect(0, 0, 1920, 1080) && yoneticiDisi(w.toUInt()));
+        }
+        if (!kilit) return false;
         const QImage img = ekranAl(QStringLiteral("baslangic-hatasi"));
         if (img.isNull() || img.pixelColor(10, 10) != QColor(0x25, 0x68, 0x7C)) return false;
         int beyaz = 0;
@@ -105,7 +109,8 @@ TEST_P(BaslangicHatasiKutuTest, AStartUpThatFailsHoldsTheBoardUnderALockWindowAn
     KilitTutucu kilit(veriYolu(kutu + ".lock"));
     ASSERT_TRUE(kilit.tutuyor());
     programiBaslat();
-    ASSERT_TRUE(test::bekleKi([&] { return !calisiyor() || hataPenceresinde(); }, 30000)) << durum().toStdString();
+    ASSERT_TRUE(test::bekleKi([&] { return !calisiyor() || hataPenceresinde(); }, 30000))
+        << durum().toStdString();
     ASSERT_TRUE(calisiyor()) << "exit code " << program.exitCode();
 
     // It stays through more than one try, and Alt+F4 does not close it.

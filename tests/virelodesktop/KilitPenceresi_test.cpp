@@ -61,7 +61,7 @@ protected:
     // The notice: full screen on black, its red header in the middle.
     bool bildirimde() {
         auto g = geometri();
-        if (!g || g->w != 1920 || g->h != 1080 || !durum().contains("_NET_WM_STATE_FULLSCREEN")) return false;
+        if (!g || g->w != 1920 || g->h != 1080 || !tamEkranda()) return false;
         const QImage img = ekranAl(QStringLiteral("bildirim"));
         if (img.isNull() || img.pixelColor(10, 10) != QColor(Qt::black)) return false;
         const QRect r = kirmiziBaslik(img);

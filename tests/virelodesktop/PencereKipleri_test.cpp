@@ -59,7 +59,8 @@ protected:
         Gorunen g;
         g.gorunur = x.gorunur(w, &g.alan);
         const auto d = x.ozellik(w, "_NET_WM_STATE");
-        g.tamEkran = std::find(d.begin(), d.end(), x.atom("_NET_WM_STATE_FULLSCREEN")) != d.end();
+        // By the window manager's word, or the lock's kind: out of its hands.
+        g.tamEkran = std::find(d.begin(), d.end(), x.atom("_NET_WM_STATE_FULLSCREEN")) != d.end() || yoneticiDisi(w);
         return g;
     }
     static QString yaz(const Gorunen& g) {
@@ -72,13 +73,17 @@ protected:
     QString kipHatasi(Kip k) {
         const Gorunen g = gorunen();
         switch (k) {
-        case Kip::kilitli:
-        case Kip::saydam:
         case Kip::bildirim:
-        case Kip::geriSayim: {
+        case Kip::geriSayim:
+            // Over an open board a managed window, full screen by the window manager's word.
+            if (!yoneticiDisi(w))
+                return g.gorunur && g.tamEkran && g.alan == QRect(0, 0, 1920, 1080) ? QString() : yaz(g);
+            [[fallthrough]];
+        case Kip::kilitli:
+        case Kip::saydam: {
             const QStringList e = kilitEksikleri(w);
-            if (!e.isEmpty()) return e.join(", ");
-            return g.tamEkran ? QString() : QStringLiteral("not full screen");
+            // The lock's kind covers the screen by itself, out of the manager's hands.
+            return e.join(", ");
         }
         case Kip::serit:
             return g.gorunur && !g.tamEkran && g.alan == QRect(1826, 445, 94, 190) ? QString() : yaz(g);
@@ -231,7 +236,7 @@ TEST_F(PencereKipleriTest, ANoticeACountdownAndAnUnlockWithin100MsLeaveTheWindow
             EXPECT_EQ(kipHatasi(Kip::serit), QString());
         }
         uzaktan(false);
-        ASSERT_TRUE(test::bekleKi([&] { return kipHatasi(Kip::kilitli).isEmpty(); }, 8000)) << kipHatasi(Kip::kilitli).toStdString();
+        ASSERT_TRUE(test::bekleKi([&] { return kipHatasi(Kip::kilitli).isEmpty(); }, 8000)) << kipHatasi(Kip::kilitli).toStdString() << " w=" << w << " now " << pencere().toStdString() << " " << calistir("xwininfo", {"-root", "-tree"}).toStdString();
     }
 }
 

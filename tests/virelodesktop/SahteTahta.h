@@ -67,6 +67,21 @@ public:
     void odakla() override { kayit << "odakla"; }
     // No X server behind it: nothing to read.
     QStringList hedeftenFarklar(const PencereHedefi&, bool) override { return {}; }
+    bool yoneticiDisi = false, nobette = false;
+    QCoro::Task<> setYoneticiDisi(bool d) override {
+        if (d != yoneticiDisi) gorunur = false, kayit << QStringLiteral("yoneticiDisi=%1").arg(d);
+        yoneticiDisi = d;
+        co_return;
+    }
+    bool isYoneticiDisi() override { return yoneticiDisi; }
+    void nobetiBaslat(const PencereHedefi&, std::function<void(const QStringList&)>) override {
+        if (!nobette) kayit << "nobet";
+        nobette = true;
+    }
+    void nobetiBitir() override {
+        if (nobette) kayit << "nobetBitti";
+        nobette = false;
+    }
 };
 
 class SahteKabuk : public KabukCalistirici {

@@ -200,19 +200,32 @@ TEST_F(TahtaDurumTest, FrontKeepingTick) {
     TahtaYonetimHelper::oneAlmaKontrolu();
     EXPECT_TRUE(pencere->kayit.isEmpty());
 
+    // Locked in a managed mode (the USB screens when the opening ran out): the
+    // lock's mode again, whole, out of the window manager's hands.
     TahtaYonetimHelper::tahtaDurumDto().b = T;
     pencere->boyut = {1536, 864};
     TahtaYonetimHelper::oneAlmaKontrolu();
-    EXPECT_EQ(pencere->kayit, (QStringList{"goster", "maksimum=1920x1080", "tamEkran=1", "odakla"}));
+    ASSERT_TRUE(test::bekleKi([&] { return pencere->kayit.contains("nobet"); }, 5000)) << pencere->kayit.join(' ').toStdString();
+    EXPECT_EQ(pencere->kayit.first(), "yoneticiDisi=1");
+    EXPECT_EQ(pencere->boyut, QSize(1920, 1080));
+    // Already the lock: the events keep it; the tick only looks.
+    pencere->kayit.clear();
+    TahtaYonetimHelper::oneAlmaKontrolu();
+    test::olaylariIsle(100);
+    EXPECT_TRUE(pencere->kayit.isEmpty()) << pencere->kayit.join(' ').toStdString();
 
-    // A failure is logged and the next tick tries again.
+    // A mode that failed half-way is logged, and the next tick applies it again.
+    WindowHelper::setYonetici(pencere = std::make_shared<SahtePencereYonetici>());
+    test::bekle(WindowHelper::usbEkraniBoyutlandir());
     pencere->kayit.clear();
     pencere->hataVer = true;
     TahtaYonetimHelper::oneAlmaKontrolu();
-    EXPECT_TRUE(pencere->kayit.isEmpty());
+    test::olaylariIsle(100);
+    EXPECT_FALSE(pencere->nobette);
     pencere->hataVer = false;
     TahtaYonetimHelper::oneAlmaKontrolu();
-    EXPECT_EQ(pencere->kayit.size(), 4);
+    EXPECT_TRUE(test::bekleKi([&] { return pencere->nobette && pencere->boyut == QSize(1920, 1080); }, 5000))
+        << pencere->kayit.join(' ').toStdString();
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ TEST_F(UcaUcTest, PairedBoardReachesTheLockedMainScreenAndKeepsTheFront) {
         ASSERT_TRUE(p.waitForFinished(30000));
         ASSERT_EQ(p.exitCode(), 0);
     }
-    ASSERT_TRUE(test::bekleKi([&] { return durum().contains("_NET_WM_STATE_FULLSCREEN") && !durum().contains("HIDDEN"); }, 12000))
+    ASSERT_TRUE(test::bekleKi([&] { return tamEkranda() && !durum().contains("HIDDEN"); }, 12000))
         << durum().toStdString();
     EXPECT_TRUE(test::bekleKi([&] { return etkinPencere() == w; }, 6000));
     EXPECT_TRUE(anaEkranTamEkran());

@@ -32,9 +32,12 @@ TEST_F(WindowHelperTest, LockedModeNeedsASession) {
     p->tamEkran = true;
     p->buyuk = true;
     test::bekle(WindowHelper::kilitliBoyutlandir());
-    EXPECT_EQ(p->kayit.mid(0, 4), (QStringList{"hazir", "tamEkran=0", "buyutmeyiKaldir", "opaklik=1"}));
-    EXPECT_EQ(p->kayit.mid(p->kayit.size() - 3), (QStringList{"goster", "odakla", "tamEkran=1"}));
-    EXPECT_TRUE(p->tamEkran && p->ustte && p->gorunur && p->gorevGizli && p->baslikGizli);
+    // Out of the window manager's hands first, then shown, then kept by the X server's events.
+    EXPECT_EQ(p->kayit.mid(0, 5), (QStringList{"yoneticiDisi=1", "hazir", "tamEkran=0", "buyutmeyiKaldir", "opaklik=1"}));
+    EXPECT_EQ(p->kayit.mid(p->kayit.size() - 3), (QStringList{"goster", "odakla", "nobet"}));
+    EXPECT_TRUE(p->yoneticiDisi && p->nobette && p->gorunur && p->gorevGizli && p->baslikGizli);
+    // Nobody hears a window manager state out of its hands.
+    EXPECT_FALSE(p->tamEkran || p->ustte);
     // Sized and placed by hand as well, for a board with no window manager.
     EXPECT_EQ(p->boyut, QSize(1920, 1080));
     EXPECT_EQ(p->konum, QPoint(0, 0));
@@ -139,6 +142,7 @@ TEST_F(WindowHelperTest, EveryModeStartsOpaqueAndEndsTheSeeThrough) {
 
 TEST_F(WindowHelperTest, TheSeeThroughEndsWithItsScreenAndOutlastsTheFrontKeeping) {
     OturumHelper::oturumGecerli = true;
+    test::bekle(WindowHelper::kilitliBoyutlandir());
     auto ekran = std::make_unique<QObject>();
     int bitti = 0;
     WindowHelper::saydamYap(true, Qt::white, ekran.get(), [&] { ++bitti; });
@@ -238,13 +242,14 @@ TEST_F(WindowHelperTest, ModesComingInTogetherAreAppliedOneAfterTheOtherAndTheLa
 
     // The notice whole, confirmed; the strip never; then the lock whole.
     const QStringList& k = g->kayit;
-    const int bildirimSonu = int(k.lastIndexOf("denetle=1920x1080", k.indexOf("hazir", 1) - 1));
+    const int ikinciHazir = int(k.indexOf("hazir", k.indexOf("hazir") + 1));
+    const int bildirimSonu = int(k.lastIndexOf("denetle=1920x1080", ikinciHazir - 1));
     ASSERT_GT(k.count("hazir"), 1);
     EXPECT_EQ(k.count("hazir"), 2) << k.join(' ').toStdString();
     EXPECT_FALSE(k.contains("boyut=94x190")) << k.join(' ').toStdString();
     EXPECT_GT(bildirimSonu, 0);
-    EXPECT_LT(bildirimSonu, k.indexOf("hazir", 1));
-    EXPECT_TRUE(g->tamEkran && g->ustte);
+    EXPECT_LT(bildirimSonu, ikinciHazir);
+    EXPECT_TRUE(g->yoneticiDisi && g->nobette);
     EXPECT_EQ(g->minimum, QSize(1920, 1080));
 }
 

@@ -169,9 +169,42 @@ protected:
         QThread::msleep(500);
     }
 
+    // Out of the window manager's hands: override-redirect, straight on the root.
+    bool yoneticiDisi(xcb_window_t w) {
+        XBaglanti x(ekran);
+        if (xcb_connection_has_error(x.c)) return false;
+        bool o = false;
+        if (auto* a = xcb_get_window_attributes_reply(x.c, xcb_get_window_attributes(x.c, w), nullptr)) {
+            o = a->override_redirect;
+            free(a);
+        }
+        return o && x.ebeveyn(w) == x.kok;
+    }
+    // Whether another client can take the keyboard and the pointer now (let go at once).
+    QStringList tutulmayanlar() {
+        XBaglanti x(ekran);
+        if (xcb_connection_has_error(x.c)) return {"no display"};
+        QStringList e;
+        auto* k = xcb_grab_keyboard_reply(
+            x.c, xcb_grab_keyboard(x.c, 0, x.kok, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC), nullptr);
+        auto* p = xcb_grab_pointer_reply(x.c,
+                                         xcb_grab_pointer(x.c, 0, x.kok, 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
+                                                          XCB_NONE, XCB_NONE, XCB_CURRENT_TIME),
+                                         nullptr);
+        xcb_ungrab_keyboard(x.c, XCB_CURRENT_TIME);
+        xcb_ungrab_pointer(x.c, XCB_CURRENT_TIME);
+        xcb_flush(x.c);
+        if (!k || k->status != XCB_GRAB_STATUS_ALREADY_GRABBED) e << "keyboard not held";
+        if (!p || p->status != XCB_GRAB_STATUS_ALREADY_GRABBED) e << "pointer not held";
+        free(k);
+        free(p);
+        return e;
+    }
+
     // What keeps the program's window w from being a whole lock, as the X server
-    // has it: mapped and viewable, no show-desktop, on the current desktop, the
-    // screen's geometry, nothing seen above it, holding the keyboard.
+    // has it: out of the window manager's hands, mapped and viewable, the
+    // screen's geometry, nothing seen above it, holding the keyboard and the
+    // pointer.
     QStringList kilitEksikleri(xcb_window_t w) {
         QStringList e;
         XBaglanti x(ekran);
@@ -180,7 +213,10 @@ protected:
         if (!x.gorunur(w, &alan)) e << "not viewable";
         if (alan != QRect(0, 0, 1920, 1080))
             e << QStringLiteral("geometry %1,%2 %3x%4").arg(alan.x()).arg(alan.y()).arg(alan.width()).arg(alan.height());
-        const bool yonetici = !yoneticiAdi.isEmpty() && openbox.state() == QProcess::Running;
+        const bool disarida = yoneticiDisi(w);
+        if (!disarida) e << "in the window manager's hands";
+        e << tutulmayanlar();
+        const bool yonetici = !disarida && !yoneticiAdi.isEmpty() && openbox.state() == QProcess::Running;
         if (yonetici) {
             const auto gosteriyor = x.ozellik(x.kok, "_NET_SHOWING_DESKTOP");
             if (!gosteriyor.empty() && gosteriyor[0]) e << "showing the desktop";
@@ -369,9 +405,12 @@ protected:
         return g;
     }
 
+    // Its window manager state, and whether it is out of the manager's hands.
     QString durum() {
         const QString w = pencere();
-        return w.isEmpty() ? QString() : calistir(QStringLiteral("xprop"), {"-id", w, "_NET_WM_STATE"});
+        if (w.isEmpty()) return QString();
+        return calistir(QStringLiteral("xprop"), {"-id", w, "_NET_WM_STATE"}) +
+               (yoneticiDisi(w.toUInt()) ? QStringLiteral(" override-redirect") : QString());
     }
 
     QString etkinPencere() { return calistir(QStringLiteral("xdotool"), {"getactivewindow"}); }
@@ -387,12 +426,20 @@ protected:
         return QImage(yol);
     }
 
-    // The locked main screen: full screen, its title bar in the primary colour.
+    // Covering the screen: out of the window manager's hands (the lock), or
+    // full screen by its word (a notice over an open board).
+    bool tamEkranda() {
+        auto g = geometri();
+        if (!g || g->x != 0 || g->y != 0 || g->w != 1920 || g->h != 1080) return false;
+        const QString w = pencere();
+        return !w.isEmpty() && (yoneticiDisi(w.toUInt()) || durum().contains("_NET_WM_STATE_FULLSCREEN"));
+    }
+    // The locked main screen: the lock, its title bar in the primary colour.
     bool anaEkranTamEkran() {
         auto g = geometri();
         if (!g || g->x != 0 || g->y != 0 || g->w != 1920 || g->h != 1080) return false;
-        const QString d = durum();
-        if (!d.contains("_NET_WM_STATE_FULLSCREEN") || !d.contains("_NET_WM_STATE_ABOVE")) return false;
+        const QString w = pencere();
+        if (w.isEmpty() || !yoneticiDisi(w.toUInt())) return false;
         const QImage img = ekranAl(QStringLiteral("ana"));
         return !img.isNull() && img.pixelColor(960, 8) == QColor(0x25, 0x68, 0x7C) &&
                img.pixelColor(300, 40) == QColor(0x25, 0x68, 0x7C);

@@ -10,6 +10,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
@@ -43,6 +44,9 @@ struct PencereHedefi {
     bool onde = false;
     // Hidden by the program itself (the strip's five seconds) is no fault.
     bool gizlenebilir = false;
+    // Out of the window manager's hands (override-redirect), a child of the
+    // root, unshaped, and holding the pointer too: the lock.
+    bool yoneticiDisi = false;
 };
 
 class PencereYonetici {
@@ -78,9 +82,20 @@ public:
     virtual void odakla() = 0;
 
     // Reads the window's real state (mapped, desktop, show-desktop, geometry,
-    // stacking, keyboard) and gives what differs from hedef; with duzelt it
-    // also asks for each to be put right. Nothing to read: nothing differs.
+    // stacking, grabs) and gives what differs from hedef; with duzelt it also
+    // puts each right. Nothing to read: nothing differs.
     virtual QStringList hedeftenFarklar(const PencereHedefi& hedef, bool duzelt) = 0;
+
+    // Takes the window out of the window manager's hands or gives it back. The
+    // window is unmapped on the way: the next show maps it in its new kind.
+    virtual QCoro::Task<> setYoneticiDisi(bool disarida) = 0;
+    virtual bool isYoneticiDisi() = 0;
+    // From now on, whatever the X server says has changed (a window mapped or
+    // raised above, the window's own unmap, reparent or resize, a lost grab or
+    // focus, a new window manager) puts the window back to hedef at once;
+    // duzeltildi hears what was put right. Until nobetiBitir.
+    virtual void nobetiBaslat(const PencereHedefi& hedef, std::function<void(const QStringList&)> duzeltildi) = 0;
+    virtual void nobetiBitir() = 0;
 };
 
 // A window on the platform's window manager: the program's (AnaUygulama)
@@ -111,6 +126,11 @@ public:
     void gizle() override;
     void odakla() override;
     QStringList hedeftenFarklar(const PencereHedefi& hedef, bool duzelt) override;
+    QCoro::Task<> setYoneticiDisi(bool disarida) override;
+    bool isYoneticiDisi() override;
+    void nobetiBaslat(const PencereHedefi& hedef, std::function<void(const QStringList&)> duzeltildi) override;
+    void nobetiBitir() override;
+    ~QtPencereYonetici() override;
 
 private:
     QQuickWindow* _pencere() const;
@@ -120,5 +140,10 @@ private:
     void _bayrakDegistir(Qt::WindowType bayrak, bool acik);
     void _gorevCubuguDurumuYaz();
     bool _gorevCubugundaGizle = false;
+    bool _ustte = false;
+    void _ustteDurumuYaz();
     bool _klavyeTutuluyor = false;
+    bool _isaretciTutuluyor = false;
+    friend class KilitNobeti;
+    class KilitNobeti* _nobet = nullptr;
 };

@@ -65,6 +65,9 @@ void _opakBasla() {
 enum class Kip { yok, kilitli, serit, usb, kurulum, bildirim };
 struct KipSirasi {
     Kip kip = Kip::yok;
+    // The mode is the lock's kind: out of the window manager's hands.
+    bool disarida = false;
+    QColor bildirimRengi;
     bool calisiyor = false;
     quint64 son = 0;
     QElapsedTimer basladi;
@@ -76,7 +79,7 @@ KipSirasi& _sira() {
 
 constexpr int sinirsiz = 16777215;  // the toolkit's "no size limit"
 
-PencereHedefi _hedef(Kip k, QSize ekran) {
+PencereHedefi _hedef(Kip k, QSize ekran, bool disarida) {
     PencereHedefi h;
     switch (k) {
     case Kip::yok:
@@ -87,6 +90,7 @@ PencereHedefi _hedef(Kip k, QSize ekran) {
         h.konum = QPoint(0, 0);
         h.tamEkran = true;
         h.onde = true;
+        h.yoneticiDisi = disarida;
         break;
     case Kip::serit:
         h.boyut = QSize(WindowHelper::seritGenislik, WindowHelper::seritYukseklik);
@@ -109,14 +113,21 @@ PencereHedefi _hedef(Kip k, QSize ekran) {
 
 using namespace std::chrono_literals;
 
-// Once per fault, not once per look: the log is never trimmed, and a window
-// manager that keeps undoing a property would otherwise fill it.
+// Once per fault, not once per look: a window manager that keeps undoing a
+// property, or a client that keeps a grab, would otherwise fill the log.
 void _farkKaydet(const QString& ne, const QStringList& farklar, const QString& konum) {
     static QString son;
     const QString metin = farklar.join(QLatin1Char(' '));
     if (metin == son) return;
     son = metin;
     if (!farklar.isEmpty()) LogHelper::inst().ekle(ne + metin, konum);
+}
+
+// The lock's kind of mode is held by the X server's events from now on.
+void _nobeteBasla(PencereYonetici& y, Kip k) {
+    y.nobetiBaslat(_hedef(k, y.ekranBoyutu(), true), [](const QStringList& farklar) {
+        _farkKaydet(QStringLiteral("the lock window was put right: "), farklar, QStringLiteral("WindowHelper->nobet"));
+    });
 }
 
 // Until the X server shows the mode, for a while: what still differs is asked
@@ -129,7 +140,7 @@ QCoro::Task<> _onayla(Kip k, quint64 no) {
     for (;;) {
         PencereYonetici& y = WindowHelper::yonetici();
         const bool duzelt = sure.elapsed() - sonDuzeltme >= 250;
-        farklar = y.hedeftenFarklar(_hedef(k, y.ekranBoyutu()), duzelt);
+        farklar = y.hedeftenFarklar(_hedef(k, y.ekranBoyutu(), _sira().disarida), duzelt);
         if (farklar.isEmpty() || _sira().son != no || sure.elapsed() > 2000) break;
         if (duzelt) sonDuzeltme = sure.elapsed();
         co_await QCoro::sleepFor(40ms);
@@ -142,7 +153,9 @@ QCoro::Task<> _onayla(Kip k, quint64 no) {
 // later mode came in meanwhile, which then wins. Every mode but the strip takes
 // the windows of their own away at once (their dialogs and notices go back into
 // the window), before it waits for its turn.
-QCoro::Task<> _siradaUygula(Kip k, std::function<QCoro::Task<>()> uygula) {
+// The lock's kind (disarida) is out of the window manager's hands; the
+// others are managed windows. The change between the two is part of the mode.
+QCoro::Task<> _siradaUygula(Kip k, bool disarida, std::function<QCoro::Task<>()> uygula) {
     if (k != Kip::serit) WindowHelper::ayriPencereleriKapat();
     KipSirasi& s = _sira();
     const quint64 no = ++s.son;
@@ -151,10 +164,19 @@ QCoro::Task<> _siradaUygula(Kip k, std::function<QCoro::Task<>()> uygula) {
     s.calisiyor = true;
     s.basladi.start();
     s.kip = k;
+    s.disarida = disarida;
+    // Keep the manager alive across the waits even if a test swaps it.
+    std::shared_ptr<PencereYonetici> tut = _yonetici();
     try {
+        PencereYonetici& y = WindowHelper::yonetici();
+        if (!disarida) y.nobetiBitir();
+        co_await y.setYoneticiDisi(disarida);
         co_await uygula();
+        if (disarida) _nobeteBasla(y, k);
         co_await _onayla(k, no);
     } catch (...) {
+        // Not applied whole: the next front-keeping tick applies it again.
+        s.disarida = false;
         s.calisiyor = false;
         throw;
     }
@@ -172,15 +194,18 @@ protected:
 };
 // A full-screen mode's options. Sized and placed by hand too: with no window
 // manager, full screen is asked of nobody.
-PencereSecenekleri _tamEkranSecenekleri(QColor arkaPlan) {
+PencereSecenekleri _tamEkranSecenekleri(QColor arkaPlan, bool disarida) {
     const QSize ekran = WindowHelper::yonetici().ekranBoyutu();
     PencereSecenekleri s;
     s.boyut = ekran;
     s.enAzBoyut = ekran;
     s.enCokBoyut = ekran;
     s.konum = QPoint(0, 0);
-    s.ustteKal = true;
-    s.tamEkran = true;
+    // Out of the manager's hands nobody hears a state: its place and size are its own.
+    if (!disarida) {
+        s.ustteKal = true;
+        s.tamEkran = true;
+    }
     s.arkaPlan = arkaPlan;
     s.gorevCubugundaGizle = true;
     s.baslikGizli = true;
@@ -236,15 +261,26 @@ QCoro::Task<> WindowHelper::hazirlaVeGoster(PencereSecenekleri s) {
 
 void WindowHelper::ayriPencereleriKapat() { AnaUygulama::inst().setAyriPencereSerbest(false); }
 
+namespace {
+QCoro::Task<> _kilitliUygula() {
+    PencereSecenekleri s = _tamEkranSecenekleri(Gorunum::inst().sayfaRengi(), true);
+    s.dugmelerGorunur = false;
+    co_await WindowHelper::hazirlaVeGoster(s);
+}
+QCoro::Task<> _bildirimUygula(QColor arkaPlan, bool disarida) {
+    co_await WindowHelper::hazirlaVeGoster(_tamEkranSecenekleri(arkaPlan, disarida));
+    if (disarida) co_return;
+    PencereYonetici& y = WindowHelper::yonetici();
+    y.setMaksimumBoyut(y.ekranBoyutu());
+    y.setTamEkran(true);
+}
+bool _kilitli() { return !TahtaYonetimHelper::tahtaDurumDto().isKilitAcik(); }
+}  // namespace
+
 QCoro::Task<> WindowHelper::kilitliBoyutlandir() {
     ayriPencereleriKapat();
     if (!OturumHelper::oturumGecerli) co_return;
-    co_await _siradaUygula(Kip::kilitli, []() -> QCoro::Task<> {
-        PencereSecenekleri s = _tamEkranSecenekleri(Gorunum::inst().sayfaRengi());
-        s.dugmelerGorunur = false;
-        co_await hazirlaVeGoster(s);
-        yonetici().setTamEkran(true);
-    });
+    co_await _siradaUygula(Kip::kilitli, true, _kilitliUygula);
 }
 
 QCoro::Task<> WindowHelper::kilitliGizliIseGorunurYap() {
@@ -252,34 +288,27 @@ QCoro::Task<> WindowHelper::kilitliGizliIseGorunurYap() {
     // A mode being applied sees to the window itself, unless it hangs.
     if (sira.calisiyor && sira.basladi.isValid() && sira.basladi.elapsed() < 4 * TahtaYonetimHelper::oneAlmaAraligiMs)
         co_return;
-    const quint64 no = sira.son;
     // Nothing but the lock window in front of a locked board.
     ayriPencereleriKapat();
     try {
         PencereYonetici& y = yonetici();
-        const QSize ekran = y.ekranBoyutu();
-        y.goster();
-        y.setMaksimumBoyut(ekran);
-        y.setTamEkran(true);
-        y.odakla();
-        // What the toolkit believes is not enough: the X server's state, put right.
-        const PencereHedefi h = _hedef(Kip::kilitli, ekran);
-        QStringList farklar = y.hedeftenFarklar(h, true);
-        _farkKaydet(QStringLiteral("the lock window was put right: "), farklar,
-                    QStringLiteral("WindowHelper->kilitliGizliIseGorunurYap"));
-        if (!farklar.isEmpty()) {
-            sira.calisiyor = true;
-            sira.basladi.start();
-            QElapsedTimer sure;
-            sure.start();
-            while (!farklar.isEmpty() && sure.elapsed() < 1500 && sira.son == no) {
-                co_await QCoro::sleepFor(250ms);
-                farklar = yonetici().hedeftenFarklar(h, true);
+        // A managed mode on a locked board (the USB screens when the opening ran
+        // out under them): the lock's kind again, whole, through the queue.
+        if (!sira.disarida || !y.isYoneticiDisi()) {
+            if (sira.kip == Kip::bildirim) {
+                const QColor renk = sira.bildirimRengi;
+                co_await _siradaUygula(Kip::bildirim, true, [renk] { return _bildirimUygula(renk, true); });
+            } else {
+                co_await _siradaUygula(Kip::kilitli, true, _kilitliUygula);
             }
-            sira.calisiyor = false;
+            co_return;
         }
+        // The events keep it; this look is the backstop.
+        _farkKaydet(QStringLiteral("the lock window was put right: "),
+                    y.hedeftenFarklar(_hedef(sira.kip, y.ekranBoyutu(), true), true),
+                    QStringLiteral("WindowHelper->kilitliGizliIseGorunurYap"));
+        _nobeteBasla(y, sira.kip);
     } catch (...) {
-        sira.calisiyor = false;
         gorev::hatayiKaydet(QStringLiteral("WindowHelper->kilitliGizliIseGorunurYap"),
                             gorev::hataMetni(std::current_exception()));
     }
@@ -291,7 +320,7 @@ QCoro::Task<> WindowHelper::pencereKipiniKoru() {
     try {
         PencereYonetici& y = yonetici();
         _farkKaydet(QStringLiteral("the window was put back in its mode: "),
-                    y.hedeftenFarklar(_hedef(sira.kip, y.ekranBoyutu()), true),
+                    y.hedeftenFarklar(_hedef(sira.kip, y.ekranBoyutu(), sira.disarida), true),
                     QStringLiteral("WindowHelper->pencereKipiniKoru"));
     } catch (...) {
         gorev::hatayiKaydet(QStringLiteral("WindowHelper->pencereKipiniKoru"),
@@ -300,7 +329,7 @@ QCoro::Task<> WindowHelper::pencereKipiniKoru() {
 }
 
 QCoro::Task<> WindowHelper::kilitAcikBoyutlandir() {
-    co_await _siradaUygula(Kip::serit, []() -> QCoro::Task<> {
+    co_await _siradaUygula(Kip::serit, false, []() -> QCoro::Task<> {
         const QSize ekran = yonetici().ekranBoyutu();
         const QSize boyut(seritGenislik, seritYukseklik);
         PencereSecenekleri s;
@@ -328,7 +357,7 @@ QCoro::Task<> WindowHelper::kilitAcikBoyutlandir() {
 }
 
 QCoro::Task<> WindowHelper::usbEkraniBoyutlandir() {
-    co_await _siradaUygula(Kip::usb, []() -> QCoro::Task<> {
+    co_await _siradaUygula(Kip::usb, false, []() -> QCoro::Task<> {
         PencereYonetici& y = yonetici();
         const QSize ekran = y.ekranBoyutu();
         const QSize boyut(int(ekran.width() * 0.8), int(ekran.height() * 0.8));
@@ -347,7 +376,7 @@ QCoro::Task<> WindowHelper::usbEkraniBoyutlandir() {
 }
 
 QCoro::Task<> WindowHelper::kurulumBoyutlandir() {
-    co_await _siradaUygula(Kip::kurulum, []() -> QCoro::Task<> {
+    co_await _siradaUygula(Kip::kurulum, false, []() -> QCoro::Task<> {
         PencereSecenekleri s;
         s.boyut = QSize(kurulumGenislik, kurulumYukseklik);
         s.ortala = true;
@@ -362,12 +391,11 @@ QCoro::Task<> WindowHelper::kurulumBoyutlandir() {
 }
 
 QCoro::Task<> WindowHelper::bildirimBoyutlandir(QColor arkaPlan) {
-    co_await _siradaUygula(Kip::bildirim, [arkaPlan]() -> QCoro::Task<> {
-        co_await hazirlaVeGoster(_tamEkranSecenekleri(arkaPlan));
-        PencereYonetici& y = yonetici();
-        y.setMaksimumBoyut(y.ekranBoyutu());
-        y.setTamEkran(true);
-    });
+    // Over a locked board the notice is the lock; over an open one a managed window.
+    const bool disarida = _kilitli() && OturumHelper::oturumGecerli;
+    _sira().bildirimRengi = arkaPlan;
+    co_await _siradaUygula(Kip::bildirim, disarida,
+                           [arkaPlan, disarida] { return _bildirimUygula(arkaPlan, disarida); });
 }
 
 void WindowHelper::saydamYap(bool saydam, QColor sayfaRengi, QObject* sahip, std::function<void()> bitince) {

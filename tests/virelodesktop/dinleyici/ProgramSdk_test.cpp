@@ -66,7 +66,7 @@ protected:
     // A pushed screen on black that shows colour c in its middle, full screen.
     bool siyahUstundeTamEkran(const QColor& c, const QString& ad) {
         auto g = geometri();
-        if (!g || g->w != 1920 || g->h != 1080 || !durum().contains("_NET_WM_STATE_FULLSCREEN")) return false;
+        if (!g || g->w != 1920 || g->h != 1080 || !tamEkranda()) return false;
         const QImage img = ekranAl(ad);
         return !img.isNull() && img.pixelColor(10, 10) == QColor(Qt::black) &&
                renkSay(img, c, QRect(460, 240, 1000, 600)) > 200;

@@ -81,7 +81,7 @@ protected:
     }
     bool kilitli() {
         const auto g = geometri();
-        return g && g->x == 0 && g->y == 0 && g->w == 1920 && g->h == 1080 && durum().contains("_NET_WM_STATE_FULLSCREEN");
+        return g && g->x == 0 && g->y == 0 && g->w == 1920 && g->h == 1080 && tamEkranda();
     }
     // The board's node as the board last wrote it.
     standin::json dugum() { return standin::json(veritabani->rtdb().deger("/7/a/70/a")); }

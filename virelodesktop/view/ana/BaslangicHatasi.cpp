@@ -15,21 +15,28 @@ QPointer<QQuickWindow>& _pencere() {
     return p;
 }
 
-// Asked of the window manager and then read back from the X server, like the
-// lock window's: with none, or one that comes late or undoes it, the window
-// still covers the screen, on every desktop, on top, with the keyboard.
-void oneAl(QQuickWindow* w, QtPencereYonetici& y) {
-    if (!w->isVisible()) {
-        w->setGeometry(QRect(QPoint(0, 0), y.ekranBoyutu()));
-        w->showFullScreen();
-        return;
-    }
+PencereHedefi hedef(QtPencereYonetici& y) {
     PencereHedefi h;
     h.boyut = y.ekranBoyutu();
     h.konum = QPoint(0, 0);
     h.tamEkran = true;
     h.onde = true;
-    y.hedeftenFarklar(h, true);
+    h.yoneticiDisi = true;
+    return h;
+}
+
+// A lock like the board's: out of the window manager's hands, covering the
+// screen on top with the keyboard and the pointer, kept so by the X server's
+// events; the tick is the backstop.
+void oneAl(QQuickWindow* w, QtPencereYonetici& y) {
+    if (!w->isVisible()) {
+        w->setFlags(w->flags() | Qt::BypassWindowManagerHint | Qt::FramelessWindowHint);
+        w->setGeometry(QRect(QPoint(0, 0), y.ekranBoyutu()));
+        w->show();
+        y.nobetiBaslat(hedef(y), {});
+        return;
+    }
+    y.hedeftenFarklar(hedef(y), true);
 }
 }  // namespace
 
