@@ -307,6 +307,8 @@ struct Durum {
     // yoneticiDegisir: the one before killed first (kill -9), then this one started.
     bool oncekiniOldur = false;
     QStringList yeniYonetici = {};
+    // kokMenusu: the manager's menu holds the keyboard and the pointer while open.
+    bool menuTutar = false;
 };
 
 void PrintTo(const Durum& d, std::ostream* o) { *o << d.yonetici << " " << d.ad; }
@@ -348,8 +350,9 @@ const QList<Durum>& durumlar() {
           xdo(BOS "click 2"),                        // desktop menu
           xdo("mousemove 300 1070 click 5 sleep 0.15 click 4")}},  // the toolbar
 
-        {"openbox", "RootMenuOpenWhenTheBoardLocks", Tur::kokMenusu},
-        {"icewm", "RootMenuOpenWhenTheBoardLocks", Tur::kokMenusu},
+        // fluxbox's menus hold nothing: there the menu is only above.
+        {"openbox", "RootMenuOpenWhenTheBoardLocks", Tur::kokMenusu, {}, 1, 0, false, {}, true},
+        {"icewm", "RootMenuOpenWhenTheBoardLocks", Tur::kokMenusu, {}, 1, 0, false, {}, true},
         {"fluxbox", "RootMenuOpenWhenTheBoardLocks", Tur::kokMenusu},
         {"openbox", "GrabbingMenuOpenWhenTheBoardLocks", Tur::menuProgrami},
         {"icewm", "GrabbingMenuOpenWhenTheBoardLocks", Tur::menuProgrami},
@@ -482,23 +485,28 @@ protected:
     void acikTahtadaKur(const Durum& d) {
         switch (d.tur) {
         case Tur::kokMenusu: {
-            // A right click on the bare desktop; again if a loaded machine missed it.
+            // A right click on the bare desktop, again until the menu is up and,
+            // where the manager's menus grab, holds both a while: on a loaded
+            // machine a release long after the press may close it again.
             const qint64 yonetici = openbox.processId();
             const QList<xcb_window_t> once = goz->pencereleri(yonetici);
-            QList<xcb_window_t> yeni;
-            for (int i = 0; i < 3 && yeni.isEmpty(); ++i) {
+            xcb_window_t menu = XCB_NONE;
+            auto acikMi = [&] {
+                menu = XCB_NONE;
+                for (xcb_window_t w : goz->pencereleri(yonetici))
+                    if (!once.contains(w)) menu = w;
+                const KilitGozu::Bakis b = goz->bak();
+                return menu != XCB_NONE && (!d.menuTutar || (!b.klavyeBos && !b.fareBos));
+            };
+            bool acildi = false;
+            for (int i = 0; i < 4 && !acildi; ++i) {
                 calistir(QStringLiteral("xdotool"), xdo("mousemove 700 500 click 3"));
-                test::bekleKi([&] {
-                    yeni.clear();
-                    for (xcb_window_t w : goz->pencereleri(yonetici))
-                        if (!once.contains(w)) yeni << w;
-                    return !yeni.isEmpty();
-                }, 4000);
+                acildi = test::bekleKi(acikMi, 4000) && (test::olaylariIsle(300), acikMi());
             }
-            ASSERT_FALSE(yeni.isEmpty()) << "no root menu came up";
-            const KilitGozu::Bakis b = goz->bak();
-            std::cout << "[ kilit ] " << d.yonetici << "'s root menu 0x" << std::hex << yeni.first() << std::dec
-                      << " is open; it holds the keyboard: " << !b.klavyeBos << ", the pointer: " << !b.fareBos << "\n";
+            ASSERT_TRUE(acildi) << "no root menu " << (d.menuTutar ? "holding the keyboard and the pointer " : "")
+                                << "came up: " << goz->bak().eksikler.join(", ").toStdString();
+            std::cout << "[ kilit ] " << d.yonetici << "'s root menu 0x" << std::hex << menu << std::dec << " is open"
+                      << (d.menuTutar ? ", holding the keyboard and the pointer\n" : "\n");
             ekranAl(QStringLiteral("kok-menusu"));
             break;
         }
@@ -566,20 +574,22 @@ protected:
 
     bool sonKilitVar = false;
 
-    // Runs the steps while a look is taken every 20 ms; then on until the lock
-    // has been whole for a bound's length, or for a few seconds more at most.
+    // Runs the steps while a look is taken every 20 ms, and goes on a while after them.
     std::vector<Ornek> izle(const QList<Adim>& plan, QString& hata) {
         std::vector<Ornek> l;
         QElapsedTimer saat;
         saat.start();
         int i = -1;
-        qint64 basladi = 0, bitti = -1, hepsiBitti = -1, sonEksik = 0;
+        qint64 basladi = 0, bitti = -1, hepsiBitti = -1, sonEksik = -1, boslukBas = 0;
         for (;;) {
             const KilitGozu::Bakis b = goz->bak();
             const qint64 t = saat.elapsed();
             l.push_back({t, b.kilitVar, b.yerinde, b.butun(), b.klavyeBos, b.fareBos, b.eksikler.join(", ")});
             sonKilitVar = b.kilitVar;
-            if (!b.butun()) sonEksik = t;
+            if (!b.butun()) {
+                if (sonEksik < 0 || l.size() < 2 || l[l.size() - 2].butun) boslukBas = t;
+                sonEksik = t;
+            }
             if (i >= 0 && i < plan.size() && bitti < 0) {
                 if (!plan[i].bitti || plan[i].bitti()) bitti = t;
                 else if (t - basladi > 30000) {
@@ -596,8 +606,14 @@ protected:
                     hepsiBitti = t;
                 }
             }
-            if (hepsiBitti >= 0 && t - hepsiBitti >= kSinirMs && (t - sonEksik >= kSinirMs || t - hepsiBitti > kSinirMs + 5000))
-                return l;
+            // Done when whole: calm for a bound's length, or after a few seconds
+            // (a fight with a window raised every 100 ms goes on for good);
+            // or when lost for longer than a bound by then.
+            if (hepsiBitti >= 0 && t - hepsiBitti >= kSinirMs) {
+                const bool gecti = t - hepsiBitti > kSinirMs + 5000;
+                if (b.butun() ? (t - sonEksik >= kSinirMs || gecti) : (gecti && t - boslukBas > kSinirMs)) return l;
+                if (t - hepsiBitti > 30000) return l;
+            }
             test::olaylariIsle(kOrnekAraligiMs);
         }
     }
