@@ -210,9 +210,12 @@ const QList<Bozma>& bozmalar() {
     return l;
 }
 
-QString adlar(const QStringList& farklar) {
+// The names of the faults; a focus a window manager moved meanwhile is no
+// fault of the case's.
+QString adlar(const QStringList& farklar, const QStringList& beklenen) {
     QStringList a;
-    for (const QString& f : farklar) a << f.section(QLatin1Char('='), 0, 0);
+    for (const QString& f : farklar)
+        if (const QString ad = f.section(QLatin1Char('='), 0, 0); ad != "klavye" || beklenen.contains(ad)) a << ad;
     a.removeDuplicates();
     return a.join(QLatin1Char(' '));
 }
@@ -229,13 +232,13 @@ TEST_F(PencereDenetimleri, EachFaultIsNamedByItsOwnCheckAndPutRight) {
         ASSERT_TRUE(test::bekleKi(
             [&] {
                 farklar = y->hedeftenFarklar(h, false);
-                return adlar(farklar) == bz.beklenen.join(QLatin1Char(' '));
+                return adlar(farklar, bz.beklenen) == bz.beklenen.join(QLatin1Char(' '));
             },
             5000))
             << farklar.join(", ").toStdString();
         if (bz.beklenen.first().contains("Tutulamadi")) {
             // Not while the other holds them; the moment it lets go.
-            EXPECT_EQ(adlar(y->hedeftenFarklar(h, true)), bz.beklenen.join(QLatin1Char(' ')));
+            EXPECT_EQ(adlar(y->hedeftenFarklar(h, true), bz.beklenen), bz.beklenen.join(QLatin1Char(' ')));
             b.birak();
         }
         EXPECT_TRUE(test::bekleKi([&] { return y->hedeftenFarklar(h, true).isEmpty() && eksikler(w).isEmpty(); }, 5000))

@@ -595,16 +595,14 @@ QCoro::Task<> QtPencereYonetici::setYoneticiDisi(bool disarida) {
     f.setFlag(Qt::BypassWindowManagerHint, disarida);
     w.setFlags(f);
     if (!x) co_return;
+    // Taken back from the manager's frame at once rather than when the manager
+    // gets round to it: a manager sees its client reparented away and lets go.
+    if (ebeveyn(x->c, x->w) != x->kok) xcb_reparent_window(x->c, x->w, x->kok, 0, 0);
     xcb_flush(x->c);
     QElapsedTimer sure;
     sure.start();
-    while (sure.elapsed() < 1000 && (ebeveyn(x->c, x->w) != x->kok || haritali(*x)))
-        co_await QCoro::sleepFor(std::chrono::milliseconds(10));
-    // A manager that did not let go in time: taken back by hand.
-    if (ebeveyn(x->c, x->w) != x->kok) {
-        xcb_reparent_window(x->c, x->w, x->kok, 0, 0);
-        xcb_flush(x->c);
-    }
+    while (sure.elapsed() < 300 && (ebeveyn(x->c, x->w) != x->kok || haritali(*x)))
+        co_await QCoro::sleepFor(std::chrono::milliseconds(5));
 }
 
 // Keeps the lock whole by what the X server says, not by a clock: any window
@@ -628,7 +626,8 @@ public:
                 xcb_shape_select_input(x->c, x->w, 1);
             }
         }
-        planla(0);
+        // The first look now, while the window is being shown.
+        _bak();
     }
     ~KilitNobeti() override {
         if (qGuiApp) qGuiApp->removeNativeEventFilter(this);
@@ -730,12 +729,24 @@ private:
                 _h.boyut = ekran;
             }
             QStringList farklar = _y.hedeftenFarklar(_h, true);
-            const bool tutamadi = std::any_of(farklar.begin(), farklar.end(),
-                                              [](const QString& f) { return f.contains(QLatin1String("Tutulamadi")); });
-            if (tutamadi) {
+            auto tutamadi = [](const QStringList& l) {
+                return std::any_of(l.begin(), l.end(), [](const QString& f) { return f.contains(QLatin1String("Tutulamadi")); });
+            };
+            // Another client's pop-up over a locked board is taken off the
+            // screen, not only put under: one that keeps raising itself then
+            // has nothing left to raise.
+            if (std::any_of(farklar.begin(), farklar.end(),
+                            [](const QString& f) { return f.startsWith(QLatin1String("ustteBaskasi")); })) {
                 _menuleriKaldir();
                 xcb_flush(_x->c);
-                planla(100);
+            }
+            if (tutamadi(farklar)) {
+                // At once, not after a wait: the program may be busy building
+                // a screen for a while, and the grabs must not wait for it.
+                _menuleriKaldir();
+                const QStringList yine = _y.hedeftenFarklar(_h, true);
+                if (tutamadi(yine)) planla(100);
+                farklar << yine;
             }
             if (_duzeltildi) _duzeltildi(farklar);
         } catch (...) {

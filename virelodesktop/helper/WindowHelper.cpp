@@ -163,6 +163,9 @@ QCoro::Task<> _onayla(Kip k, quint64 no) {
 // others are managed windows. The change between the two is part of the mode.
 QCoro::Task<> _siradaUygula(Kip k, bool disarida, std::function<QCoro::Task<>()> uygula) {
     if (k != Kip::serit) WindowHelper::ayriPencereleriKapat();
+    // An open board's mode ends the lock's watch at once, not when its turn
+    // comes: what the desktop shows from now on is not the lock's to take away.
+    if (!disarida) WindowHelper::yonetici().nobetiBitir();
     KipSirasi& s = _sira();
     const quint64 no = ++s.son;
     while (s.calisiyor) co_await QCoro::sleepFor(10ms);
@@ -175,7 +178,6 @@ QCoro::Task<> _siradaUygula(Kip k, bool disarida, std::function<QCoro::Task<>()>
     std::shared_ptr<PencereYonetici> tut = _yonetici();
     try {
         PencereYonetici& y = WindowHelper::yonetici();
-        if (!disarida) y.nobetiBitir();
         co_await y.setYoneticiDisi(disarida);
         co_await uygula();
         if (disarida) _nobeteBasla(y, k);
