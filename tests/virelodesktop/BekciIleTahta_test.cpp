@@ -16,6 +16,9 @@ const QRect kEkran(0, 0, 1920, 1080);
 
 class BekciIleTahtaTest : public XvfbTahta {
 protected:
+    // How long the first start took to show the lock, for a failure's message.
+    qint64 ilkBaslangicMs = -1;
+
     // The watcher and the program side by side with the program's config, as
     // in the installed folder; the watcher in `program`.
     void bekciIleBaslat() {
@@ -42,14 +45,15 @@ protected:
 
     // The board program the watcher runs now, from /proc: its live child.
     pid_t tahta() {
-        const QString bekci = QString::number(program.processId());
-        for (const QString& ad : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-            QFile f(QStringLiteral("/proc/%1/stat").arg(ad));
-            if (!ad.toInt() || !f.open(QIODevice::ReadOnly)) continue;
-            const QByteArray s = f.readAll();
-            const QList<QByteArray> alan = s.mid(s.lastIndexOf(')') + 2).split(' ');
-            if (alan.size() > 1 && alan[1] == bekci.toLatin1() && alan[0] != "Z" && s.contains("(virelodesktop)"))
-                return pid_t(ad.toInt());
+        const qint64 bekci = program.processId();
+        QFile cocuklar(QStringLiteral("/proc/%1/task/%1/children").arg(bekci));
+        if (!cocuklar.open(QIODevice::ReadOnly)) return 0;
+        for (const QByteArray& c : cocuklar.readAll().split(' ')) {
+            QFile f(QStringLiteral("/proc/%1/stat").arg(c.trimmed().toInt()));
+            if (c.trimmed().isEmpty() || !f.open(QIODevice::ReadOnly)) continue;
+            const QByteArray st = f.readAll();
+            const QByteArray durum = st.mid(st.lastIndexOf(')') + 2, 1);
+            if (st.contains("(virelodesktop)") && durum != "Z" && durum != "X") return pid_t(c.trimmed().toInt());
         }
         return 0;
     }
@@ -114,7 +118,8 @@ protected:
             const bool sonunda = test::bekleKi(geldi, 60000);
             ekranAl(QStringLiteral("gelmedi"));
             FAIL() << "after " << ne << " the lock " << (sonunda ? "came back only after " : "did not come back in ")
-                   << t.elapsed() << " ms (the program was started again after " << pidMs << " ms)";
+                   << t.elapsed() << " ms (the program was started again after " << pidMs
+                   << " ms; its first start showed the lock after " << ilkBaslangicMs << " ms)";
         }
     }
 };
@@ -124,7 +129,10 @@ TEST_F(BekciIleTahtaTest, KilledOrCutOffFromTheXServerTheLockIsBackWithin3s) {
     bekciIleBaslat();
     if (HasFatalFailure()) return;
     pid_t birinci = 0;
+    QElapsedTimer ilk;
+    ilk.start();
     ASSERT_TRUE(test::bekleKi([&] { return kilitPenceresi(birinci = tahta()) != 0; }, 60000)) << "no lock at start";
+    ilkBaslangicMs = ilk.elapsed();
     ASSERT_TRUE(test::bekleKi([&] { return anaEkranda(); }, 60000));
     ASSERT_TRUE(test::bekleKi([&] { return veritabani->rtdb().dinlemeSayisi(kDurum) == 1; }, 30000));
 
