@@ -11,6 +11,13 @@ class BildirimKatmani : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool gorunur READ gorunur NOTIFY degisti)
     Q_PROPERTY(QColor renk READ renk NOTIFY degisti)
+    // The page's ground the bar is laid on, and the text colour that reads on
+    // the bar's colour over it.
+    Q_PROPERTY(QColor zeminRengi READ zeminRengi NOTIFY degisti)
+    Q_PROPERTY(QColor yaziRengi READ yaziRengi NOTIFY degisti)
+    // Where the bar stands in the program's window: below the tallest title bar
+    // of any screen, clear of its lower edge.
+    Q_PROPERTY(double pencereUstPayi READ pencereUstPayi CONSTANT)
     Q_PROPERTY(QString baslik READ baslik NOTIFY degisti)
     Q_PROPERTY(QString ikon READ ikon NOTIFY degisti)
     Q_PROPERTY(QString mesaj READ mesaj NOTIFY degisti)
@@ -24,6 +31,15 @@ public:
     QString ikon() const { return _simdiki.ikon; }
     QString mesaj() const { return _simdiki.mesaj; }
     int bekleyen() const { return int(_kuyruk.size()); }
+    QColor zeminRengi() const;
+    static double pencereUstPayi() { return 56 * 1.4 + 12; }
+    QColor yaziRengi() const { return okunurYaziRengi(_simdiki.renk, zeminRengi()); }
+
+    // Black or white, whichever stands further from renk laid over zemin
+    // (the bar's colour may be see-through).
+    static QColor okunurYaziRengi(const QColor& renk, const QColor& zemin);
+    // The contrast ratio of two opaque colours, 1 to 21.
+    static double karsitlik(const QColor& a, const QColor& b);
 
     // Queued behind the notice on screen.
     void goster(const QColor& renk, const QString& baslik, const QString& ikon, const QString& mesaj, int sureMs);

@@ -57,6 +57,7 @@ ApplicationWindow {
                 objectName: "bildirimKatmani"
                 anchors.fill: parent
                 visible: !pencere.ayriPencerede
+                ustPay: Bildirimler.pencereUstPayi
             }
         }
 

@@ -3,11 +3,15 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Virelo.Arayuz
 
-// The notice bar at the top; it takes touches only on itself.
+// The notice bar at the top; it takes touches only on itself. Its colour is
+// laid on the page's own ground, so that its text reads the same whatever the
+// screen shows beneath it.
 Item {
     id: kok
-    // What a window of its own needs to hold the bar with its margin.
-    readonly property real gerekenYukseklik: cubuk.height + 20
+    // From the top of the window to the bar.
+    property real ustPay: 10
+    // What a window of its own needs to hold the bar with its margins.
+    readonly property real gerekenYukseklik: cubuk.height + ustPay + 10
 
     Rectangle {
         id: cubuk
@@ -16,10 +20,16 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         height: satir.implicitHeight + 24
         radius: 15
-        color: Bildirimler.renk
+        color: Bildirimler.zeminRengi
         visible: y > -height
-        y: Bildirimler.gorunur ? 10 : -height - 10
+        y: Bildirimler.gorunur ? kok.ustPay : -height - 10
         Behavior on y { NumberAnimation { duration: 300; easing.type: Easing.OutCubic } }
+
+        Rectangle {
+            anchors.fill: parent
+            radius: parent.radius
+            color: Bildirimler.renk
+        }
 
         MouseArea {
             anchors.fill: parent
@@ -35,7 +45,7 @@ Item {
             Ikon {
                 ad: Bildirimler.ikon
                 boyut: 28
-                color: "white"
+                color: Bildirimler.yaziRengi
                 Layout.alignment: Qt.AlignVCenter
             }
             ColumnLayout {
@@ -45,7 +55,7 @@ Item {
                     horizontalAlignment: Text.AlignLeft
                     text: Bildirimler.baslik
                     textFormat: Text.PlainText
-                    color: "white"
+                    color: Bildirimler.yaziRengi
                     font.weight: Font.Bold
                     font.pixelSize: 16 * Gorunum.olcek
                     Layout.fillWidth: true
@@ -55,7 +65,7 @@ Item {
                     horizontalAlignment: Text.AlignLeft
                     text: Bildirimler.mesaj
                     textFormat: Text.PlainText
-                    color: "white"
+                    color: Bildirimler.yaziRengi
                     Layout.fillWidth: true
                     wrapMode: Text.Wrap
                 }

@@ -15,6 +15,8 @@
 #include "support/QmlYardim.h"
 #include "support/TahtaPenceresi.h"
 #include "core/sabitler/Sabitler.h"
+#include "helper/SifreDenemeSiniri.h"
+#include "helper/TahtaYonetimHelper.h"
 #include "view/MasaustuQml.h"
 #include "view/ana/AnaController.h"
 #include "view/ozel/SifreIleAcController.h"
@@ -154,6 +156,48 @@ TEST_F(SifreEkranTest, KeypadFieldAndNotice) {
     // Back closes the screen.
     tikla("geriDugme");
     EXPECT_TRUE(test::bekleKi([&] { return Navigasyon::inst().ustTur() == sabitler::anaEkran; }));
+    EXPECT_TRUE(uyarilar.liste().isEmpty()) << uyarilar.metin().toStdString();
+}
+
+// A keyboard: typing goes to the field from the start, Return and the keypad's
+// Enter send the code as the done key does, once per press, however long the
+// key is held, and a tap on a keypad key leaves the keyboard with the field.
+TEST_F(SifreEkranTest, ReturnAndEnterAreTheDoneKey) {
+    gorunum(false, false);
+    SifreDenemeSiniri& sinir = TahtaYonetimHelper::sifreDenemeSiniri();
+    sinir = SifreDenemeSiniri();
+    SifreIleAcController* c = ac();
+    QQuickItem* alan = oge("sifreAlani");
+    ASSERT_NE(alan, nullptr);
+    EXPECT_TRUE(alan->hasActiveFocus());
+    for (char ch : QByteArray("123")) QTest::keyClick(w, ch);
+    EXPECT_EQ(c->sifreController()->metin(), "123");
+    auto gonderilen = [&] {
+        test::olaylariIsle(300);
+        return sinir.arkaArkayaYanlis();
+    };
+
+    // Held down: the press and five repeats, then the release.
+    auto gonder = [&](QEvent::Type tur, Qt::Key tus, bool tekrar) {
+        QKeyEvent e(tur, tus, Qt::NoModifier, QStringLiteral("\r"), tekrar);
+        QCoreApplication::sendEvent(w, &e);
+    };
+    gonder(QEvent::KeyPress, Qt::Key_Return, false);
+    for (int i = 0; i < 5; ++i) gonder(QEvent::KeyPress, Qt::Key_Return, true);
+    gonder(QEvent::KeyRelease, Qt::Key_Return, false);
+    EXPECT_EQ(gonderilen(), 1) << "Return";
+
+    QTest::keyClick(w, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(gonderilen(), 2) << "Enter";
+    EXPECT_EQ(c->sifreController()->metin(), "123") << "a refused code stays";
+
+    tikla("tus4");
+    EXPECT_TRUE(alan->hasActiveFocus()) << "the keypad took the keyboard";
+    QTest::keyClick(w, '5');
+    test::olaylariIsle(30);
+    EXPECT_EQ(c->sifreController()->metin(), "1234 5");
+    QTest::keyClick(w, Qt::Key_Return);
+    EXPECT_EQ(gonderilen(), 3) << "Return after a keypad tap";
     EXPECT_TRUE(uyarilar.liste().isEmpty()) << uyarilar.metin().toStdString();
 }
 

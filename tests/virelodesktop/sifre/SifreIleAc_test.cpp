@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QPointer>
+#include <QRegularExpression>
 #include <string>
 
 #include "Dil.h"
+#include "ayar/dil/DilData.h"
 #include "core/sabitler/Sabitler.h"
 #include "extension/StringExtension.h"
 #include "support/SaatDilimi.h"
@@ -45,6 +47,8 @@ protected:
         Dil::inst().sifreBeklemeUyari = "bekle _sure";
         // The wait runs by the clock since boot: here it follows the test's clock.
         SifreDenemeSiniri::testIcinAcilisSaatiAyarla({[this] { return simdi * 1000; }, [] { return QStringLiteral("acilis"); }});
+        DilGenel::inst().dakika = "dk";
+        DilGenel::inst().saniye = "sn";
         Navigasyon::inst().tumunuDegistir(AnaController::ekran());
         ekraniAc();
     }
@@ -184,7 +188,7 @@ TEST_F(SifreDenemeTest, TenShiftsInARowTheRightOneLastLeaveTheBoardLocked) {
         const QString k = StringExtension::gruplandir(sifreyapici::kaydir(acik, 0, (dogru + i) % 10));
         const auto d = dene(k);
         kilitliKaldi(QString("shift %1").arg(i));
-        EXPECT_EQ(d, i < 3 ? gecersizDuyuru() : bekle("1:00")) << i;
+        EXPECT_EQ(d, i < 3 ? gecersizDuyuru() : bekle("1 dk")) << i;
         EXPECT_EQ(c->sifreController()->metin(), k);
     }
     // The last one was the right code: once the wait is over it opens.
@@ -197,14 +201,14 @@ TEST_F(SifreDenemeTest, EachFurtherWrongCodeDoublesTheWaitUpToHalfAnHour) {
     EXPECT_EQ(dene(kod(simdiYerel(), 99)), gecersizDuyuru());
     EXPECT_EQ(dene(kod(simdiYerel(), 99)), gecersizDuyuru());
     const std::pair<qint64, const char*> beklemeler[] = {
-        {60, "1:00"}, {120, "2:00"}, {240, "4:00"}, {480, "8:00"}, {960, "16:00"}, {1800, "30:00"}, {1800, "30:00"}};
+        {60, "1 dk"}, {120, "2 dk"}, {240, "4 dk"}, {480, "8 dk"}, {960, "16 dk"}, {1800, "30 dk"}, {1800, "30 dk"}};
     for (auto [saniye, metin] : beklemeler) {
         // The wrong code that starts it says how long it is.
         EXPECT_EQ(dene(kod(simdiYerel(), 99)), bekle(metin)) << saniye;
         // To its last second every code is refused, the right one too, and
         // none of them makes it longer.
         simdi += saniye - 1;
-        EXPECT_EQ(dene(dogruKod()), bekle("0:01")) << saniye;
+        EXPECT_EQ(dene(dogruKod()), bekle("1 sn")) << saniye;
         kilitliKaldi(QString("right code %1 s into a wait of %2 s").arg(saniye - 1).arg(saniye));
         simdi += 1;
     }
@@ -216,10 +220,49 @@ TEST_F(SifreDenemeTest, EachFurtherWrongCodeDoublesTheWaitUpToHalfAnHour) {
 TEST_F(SifreDenemeTest, TheTimeLeftIsShownRoundedUpToTheSecond) {
     for (int i = 0; i < 3; ++i) dene("123");
     SifreDenemeSiniri::testIcinAcilisSaatiAyarla({[this] { return simdi * 1000 + 500; }, [] { return QStringLiteral("acilis"); }});
-    EXPECT_EQ(dene(dogruKod()), bekle("1:00"));
+    EXPECT_EQ(dene(dogruKod()), bekle("1 dk"));
     simdi += 45;
-    EXPECT_EQ(dene(dogruKod()), bekle("0:15"));
+    EXPECT_EQ(dene(dogruKod()), bekle("15 sn"));
     kilitliKaldi("waiting");
+    // The next wait, two minutes, 20 s in: minutes and seconds, each with its unit.
+    simdi += 15;
+    EXPECT_EQ(dene("123"), bekle("2 dk"));
+    simdi += 20;
+    EXPECT_EQ(dene(dogruKod()), bekle("1 dk 40 sn"));
+}
+
+// In the language files as they ship: the wait is said in minutes and seconds,
+// by the words every duration of the program uses, never as a bare m:ss that
+// reads as a time of day.
+TEST_F(SifreDenemeTest, EveryLanguageSaysTheWaitWithItsUnits) {
+    const QRegularExpression saatGibi(QStringLiteral("\\d:\\d\\d"));
+    for (const DilData* d : dilDataListe()) {
+        const QString ad = dilDosyaAdi(*d);
+        SCOPED_TRACE(ad.toStdString());
+        ASSERT_TRUE(test::bekle(DilGenel::inst().diliYukleFromLocale(d->etiket())));
+        ASSERT_TRUE(test::bekle(Dil::inst().diliYukleFromLocale(d->etiket())));
+        const QString dakika = DilGenel::inst().dakika, saniye = DilGenel::inst().saniye;
+        TahtaYonetimHelper::sifreDenemeSiniri() = SifreDenemeSiniri();
+        dene("123");
+        dene("123");
+        // The first wait, a minute.
+        auto v = dene("123");
+        ASSERT_EQ(v.size(), 1u);
+        QString m = QString::fromStdString(v[0]);
+        EXPECT_TRUE(m.contains(dakika)) << m.toStdString();
+        // The second, two minutes, 20 s in: one minute and 40 seconds left.
+        simdi += 60;
+        dene("123");
+        simdi += 20;
+        v = dene(dogruKod());
+        ASSERT_EQ(v.size(), 1u);
+        m = QString::fromStdString(v[0]);
+        EXPECT_TRUE(m.contains(dakika) && m.contains(saniye)) << m.toStdString();
+        for (const QString& olmayan : {QStringLiteral("_sure"), QStringLiteral(".."), QStringLiteral("UNDEFINED")})
+            EXPECT_FALSE(m.contains(olmayan)) << m.toStdString();
+        EXPECT_FALSE(m.contains(saatGibi)) << m.toStdString();
+        simdi += 100;
+    }
 }
 
 TEST_F(SifreDenemeTest, TheCountOutlivesTheScreenAndARightCodeClearsIt) {
@@ -234,10 +277,10 @@ TEST_F(SifreDenemeTest, TheCountOutlivesTheScreenAndARightCodeClearsIt) {
     }));
     ekraniAc();
     // The third wrong code in a row, on a new screen.
-    EXPECT_EQ(dene(kod(simdiYerel(), 98)), bekle("1:00"));
+    EXPECT_EQ(dene(kod(simdiYerel(), 98)), bekle("1 dk"));
     ASSERT_TRUE(Navigasyon::inst().geri());
     ekraniAc();
-    EXPECT_EQ(dene(dogruKod()), bekle("1:00"));
+    EXPECT_EQ(dene(dogruKod()), bekle("1 dk"));
     kilitliKaldi("reopened during the wait");
 
     simdi += 60;
@@ -248,7 +291,7 @@ TEST_F(SifreDenemeTest, TheCountOutlivesTheScreenAndARightCodeClearsIt) {
     ekraniAc();
     EXPECT_EQ(dene(kod(simdiYerel(), 99)), gecersizDuyuru());
     EXPECT_EQ(dene(kod(simdiYerel(), 99)), gecersizDuyuru());
-    EXPECT_EQ(dene(kod(simdiYerel(), 99)), bekle("1:00"));
+    EXPECT_EQ(dene(kod(simdiYerel(), 99)), bekle("1 dk"));
 }
 
 TEST_F(SifreDenemeTest, EveryKindOfRefusalCounts) {
@@ -265,8 +308,8 @@ TEST_F(SifreDenemeTest, EveryKindOfRefusalCounts) {
         TahtaYonetimHelper::sifreDenemeSiniri().dogru();
         for (int i = 0; i < 3; ++i) dene(k);
         // The third started the wait, logged-only ones too.
-        EXPECT_EQ(gosterilen(), bekle("1:00")) << ad;
-        EXPECT_EQ(dene(dogruKod()), bekle("1:00")) << ad;
+        EXPECT_EQ(gosterilen(), bekle("1 dk")) << ad;
+        EXPECT_EQ(dene(dogruKod()), bekle("1 dk")) << ad;
         kilitliKaldi(ad);
     }
 }

@@ -5,6 +5,8 @@
 #include "ayar/GenelAyar.h"
 #include "ayar/dil/DilGenel.h"
 #include "core/Gorev.h"
+#include "extension/ListeExtension.h"
+#include "extension/SayiExtension.h"
 #include "extension/StringExtension.h"
 #include "helper/OturumHelper.h"
 #include "helper/SifreDenemeSiniri.h"
@@ -25,15 +27,14 @@ QString boslukSiz(const QString& metin) {
     return s;
 }
 
-// The time left as m:ss in the language's digits, whole seconds rounded up.
-QString kalanSureMetni(qint64 ms) {
-    const qint64 sn = (ms + 999) / 1000;
-    return GenelAyar::inst().toStringDil(QStringLiteral("%1:%2").arg(sn / 60).arg(sn % 60, 2, 10, QLatin1Char('0')));
-}
-
 void beklemeUyarisi(qint64 kalanMs) {
-    QString m = Dil::inst().sifreBeklemeUyari;
-    Bildirim::uyari(m.replace(QLatin1String("_sure"), kalanSureMetni(kalanMs)));
+    const QString sablon = Dil::inst().sifreBeklemeUyari;
+    QString sure = SifreIleAcController::kalanSureMetni(kalanMs);
+    // A unit written short ("мин.") ends the sentence with its own full stop.
+    const qsizetype yer = sablon.indexOf(QLatin1String("_sure"));
+    if (yer >= 0 && sure.endsWith(u'.') && sablon.mid(yer + 5).startsWith(u'.')) sure.chop(1);
+    QString m = sablon;
+    Bildirim::uyari(m.replace(QLatin1String("_sure"), sure));
 }
 
 // A refused code: the one notice, or, once refused codes have started a wait,
@@ -123,6 +124,16 @@ void SifreIleAcController::ac(const QString& tus, bool isSil, bool isTamam) {
         metin += tus;
     }
     _sifreController->setMetin(StringExtension::gruplandir(metin));
+}
+
+QString SifreIleAcController::kalanSureMetni(qint64 ms) {
+    const qint64 sn = (ms + 999) / 1000;
+    const DilGenel& d = DilGenel::inst();
+    QStringList parcalar;
+    if (sn / 60 > 0) parcalar << ListeExtension::toDizDil({SayiExtension::toStringDil(sn / 60), d.dakika});
+    if (sn % 60 > 0 || sn == 0) parcalar << ListeExtension::toDizDil({SayiExtension::toStringDil(sn % 60), d.saniye});
+    // The minutes first in reading order, in either direction.
+    return parcalar.join(u' ');
 }
 
 QString SifreIleAcController::bicimle(const QString& girilen) const {

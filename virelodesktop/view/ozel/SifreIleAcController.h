@@ -38,6 +38,10 @@ public:
     Q_INVOKABLE void ac(const QString& tus, bool isSil = false, bool isTamam = false);
     // What the field keeps of typed input: its digits in groups of four with one blank.
     Q_INVOKABLE QString bicimle(const QString& girilen) const;
+    // The wait's time left in whole seconds, rounded up, said with its units as
+    // every duration of the program is: "1 minute 40 second" in the language's
+    // words and digits, a part that is 0 left out.
+    static QString kalanSureMetni(qint64 ms);
 
     MetinDuzenlemeController* sifreController() const { return _sifreController; }
     QObject* sifreControllerNesne() const { return _sifreController; }

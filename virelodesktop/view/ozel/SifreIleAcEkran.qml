@@ -13,11 +13,22 @@ Page {
     readonly property var sifre: controller ? controller.sifreController : null
 
     Component.onCompleted: if (controller) controller.onReady()
+    // Typing goes to the field from the start, and again when the screen is back on top.
+    StackView.onActivated: alan.forceActiveFocus()
     Component.onDestruction: if (controller) controller.onClose()
 
     // One keypad key.
     function ac(tus, isSil, isTamam) {
         if (kok.controller) kok.controller.ac(tus, isSil, isTamam)
+    }
+
+    // Return and Enter on a keyboard are the done key; a key held down
+    // sends one code, not one per repeat.
+    Keys.onReturnPressed: (olay) => kok._klavyeTamam(olay)
+    Keys.onEnterPressed: (olay) => kok._klavyeTamam(olay)
+    function _klavyeTamam(olay) {
+        olay.accepted = true
+        if (!olay.isAutoRepeat) kok.ac("", false, true)
     }
 
     background: Rectangle { color: Gorunum.sayfaRengi }
@@ -162,6 +173,8 @@ Page {
         property bool isSil: false
         property bool isTamam: false
         objectName: isSil ? "tusSil" : (isTamam ? "tusTamam" : "tus" + tus)
+        // A tap on a key leaves the keyboard with the field.
+        focusPolicy: Qt.NoFocus
         padding: 0
         background: Rectangle {
             radius: 8
