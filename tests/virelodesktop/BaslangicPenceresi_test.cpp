@@ -85,7 +85,9 @@ TEST_F(GecYoneticiTest, AWindowNeverDrawnHoldsUpNeitherTheStartNorTheLock) {
     EXPECT_FALSE(x.gorunur(programPenceresi()));
     // Start-up, routing and the listener all the same.
     ASSERT_TRUE(test::bekleKi([&] { return dinliyor(); }, 60000)) << "the start-up waits for a frame";
-    EXPECT_FALSE(x.gorunur(programPenceresi()));
+    // The lock needs no window manager: out of its hands, it is whole even
+    // under one that maps nothing.
+    kilitTam(TahtaYonetimHelper::oneAlmaAraligiMs + 5000);
 
     takili.reset();
     yoneticiyiBaslat();

@@ -769,8 +769,16 @@ void QtPencereYonetici::nobetiBaslat(const PencereHedefi& hedef, std::function<v
 }
 
 void QtPencereYonetici::nobetiBitir() {
+    if (!_nobet) return;
     delete _nobet;
     _nobet = nullptr;
+    // The desktop's from now on: its menus and bindings work again at once.
+    if (const auto x = xPencere(_pencere())) {
+        xcb_ungrab_keyboard(x->c, XCB_CURRENT_TIME);
+        xcb_ungrab_pointer(x->c, XCB_CURRENT_TIME);
+        xcb_flush(x->c);
+        _klavyeTutuluyor = _isaretciTutuluyor = false;
+    }
 }
 
 QtPencereYonetici::~QtPencereYonetici() { nobetiBitir(); }

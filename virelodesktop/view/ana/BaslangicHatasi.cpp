@@ -32,7 +32,7 @@ void oneAl(QQuickWindow* w, QtPencereYonetici& y) {
     if (!w->isVisible()) {
         w->setFlags(w->flags() | Qt::BypassWindowManagerHint | Qt::FramelessWindowHint);
         w->setGeometry(QRect(QPoint(0, 0), y.ekranBoyutu()));
-        w->show();
+        w->showFullScreen();
         y.nobetiBaslat(hedef(y), {});
         return;
     }
