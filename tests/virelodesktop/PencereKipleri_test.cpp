@@ -69,6 +69,16 @@ protected:
             .arg(g.tamEkran ? " full screen" : "").arg(g.gorunur ? "" : " unmapped");
     }
 
+    // An open board's mode is the desktop's: a managed window, and the keyboard
+    // and the pointer free for others. A lock's mode that lands after it (not
+    // waiting its turn) would leave them held.
+    QString acikKipHatasi() {
+        if (yoneticiDisi(w)) return QStringLiteral("out of the window manager's hands on an open board");
+        const QStringList t = tutulmayanlar();
+        if (t.size() != 2) return QStringLiteral("the keyboard or the pointer held on an open board");
+        return {};
+    }
+
     // What is wrong with the window for mode k; empty when nothing.
     QString kipHatasi(Kip k) {
         const Gorunen g = gorunen();
@@ -86,9 +96,11 @@ protected:
             return e.join(", ");
         }
         case Kip::serit:
-            return g.gorunur && !g.tamEkran && g.alan == QRect(1826, 445, 94, 190) ? QString() : yaz(g);
+            if (!(g.gorunur && !g.tamEkran && g.alan == QRect(1826, 445, 94, 190))) return yaz(g);
+            return acikKipHatasi();
         case Kip::usb:
-            return g.gorunur && !g.tamEkran && g.alan == QRect(192, 108, 1536, 864) ? QString() : yaz(g);
+            if (!(g.gorunur && !g.tamEkran && g.alan == QRect(192, 108, 1536, 864))) return yaz(g);
+            return acikKipHatasi();
         }
         return {};
     }
