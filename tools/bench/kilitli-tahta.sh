@@ -8,20 +8,22 @@
 #     graph's own per-frame timing lines, which this script turns on.
 # Runs the real program under its own Xvfb and openbox against the stand-in.
 #
-#   bash tools/bench/kilitli-tahta.sh [seconds of idle, default 60]
+#   bash tools/bench/kilitli-tahta.sh [--build DIR] [seconds of idle, default 60]
+#   (--build DIR: the build in DIR as it stands, without running ninja)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-BUILD_DIR=${BUILD_DIR:-build}
+source scripts/ortak.sh
+insaSec "$@"
+set -- "${ARGS[@]}"
 SURE=${1:-60}
 MESAJ=5000
-ninja -C "$BUILD_DIR" virelodesktop virelo-standin >/dev/null
+derle virelodesktop virelo-standin
+gerekli virelodesktop/virelodesktop tools/standin/virelo-standin
 
 RUN=$(mktemp -d /tmp/virelo-bench.XXXXXX)
 mkdir -p "$RUN/veri"
-PIDS=()
 temizle() {
-  for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
+  surecleriBitir
   rm -rf "$RUN"
 }
 trap temizle EXIT
@@ -40,32 +42,19 @@ v.tahtaOturumlari = [{a: 70, b: v.sonrakiCihazId, c: 'bench-oturum'}];
 fs.writeFileSync(cikis, JSON.stringify(v));
 JS
 
-"$BUILD_DIR/tools/standin/virelo-standin" 0 --veri "$RUN/okul.json" > "$RUN/standin.log" 2>&1 &
-PIDS+=($!)
-PORT=
-for _ in $(seq 100); do
-  PORT=$(sed -n 's/^PORT \([0-9]*\)$/\1/p' "$RUN/standin.log" | head -1); [ -n "$PORT" ] && break; sleep 0.1
-done
-[ -n "$PORT" ] || { echo "the stand-in did not start"; exit 1; }
+arkada "$RUN/standin.log" "$BUILD_DIR/tools/standin/virelo-standin" 0 --veri "$RUN/okul.json"
+portuBekle "$RUN/standin.log" "$SON_PID" "the stand-in"
 cp "$BUILD_DIR/virelodesktop/virelodesktop" "$RUN/"
 sed -e "s#^data_folder=.*#data_folder=$RUN/veri/#" -e "s#127\.0\.0\.1:8480#127.0.0.1:$PORT#g" \
     config/virelo.conf.example > "$RUN/virelo.conf"
 
-EKRAN=
-for n in $(seq 150 199); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then EKRAN=":$n"; break; fi
-done
-Xvfb "$EKRAN" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-PIDS+=($!)
-for _ in $(seq 50); do xdpyinfo -display "$EKRAN" >/dev/null 2>&1 && break; sleep 0.1; done
-DISPLAY=$EKRAN openbox >/dev/null 2>&1 &
-PIDS+=($!)
-sleep 1
+ekranBaslat xvfb Xvfb -screen 0 1920x1080x24 -nolisten tcp -noreset
+yoneticiBaslat openbox
 
 # Seconds until the program's window is full screen: the locked mode.
 kilitliEkranaKadar() {
-  local pid=$1 bas=$2
-  for _ in $(seq 1200); do
+  local pid=$1 bas=$2 son=$((SECONDS + 120))
+  while [ "$SECONDS" -lt "$son" ] && kill -0 "$pid" 2>/dev/null; do
     for w in $(DISPLAY=$EKRAN xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
       if DISPLAY=$EKRAN xprop -id "$w" _NET_WM_STATE 2>/dev/null | grep -q FULLSCREEN; then
         awk -v a="$(date +%s.%N)" -v b="$bas" "BEGIN{print a-b}"; return 0
@@ -73,22 +62,31 @@ kilitliEkranaKadar() {
     done
     sleep 0.05
   done
-  echo "never"; return 1
+  echo "the program did not reach the locked screen within 120 s; the end of its output:" >&2
+  tail -20 "$RUN/program.log" >&2
+  return 1
 }
 baslat() {
-  DISPLAY=$EKRAN QT_QPA_PLATFORM=xcb QSG_RENDER_TIMING=1 "$RUN/virelodesktop" > "$RUN/program.log" 2>&1 &
-  echo $!
+  arkada "$RUN/program.log" env DISPLAY="$EKRAN" QT_QPA_PLATFORM=xcb QSG_RENDER_TIMING=1 "$RUN/virelodesktop"
+  P=$SON_PID
+}
+# The first start has stored the school once its messages' box stops growing.
+kutuBoyu() { stat -c %s "$RUN/veri/virelo_c.kutu" 2>/dev/null || echo 0; }
+_kutuDurdu() {
+  local a b
+  a=$(kutuBoyu); sleep 1; b=$(kutuBoyu)
+  [ "$a" -gt 0 ] && [ "$a" = "$b" ]
 }
 kareler() { grep -ci 'frame rendered' "$RUN/program.log" || true; }
 
 # First start: pairs by session check and downloads the school into the store.
-BAS=$(date +%s.%N); P=$(baslat); PIDS+=($P)
+BAS=$(date +%s.%N); baslat
 ILK=$(kilitliEkranaKadar "$P" "$BAS")
-sleep 3
+surecleBekle virelodesktop "$P" "$RUN/program.log" 120 "store the school's messages" _kutuDurdu
 kill "$P"; wait "$P" 2>/dev/null || true
 
 # Second start: the school is stored.
-BAS=$(date +%s.%N); P=$(baslat); PIDS+=($P)
+BAS=$(date +%s.%N); baslat
 IKINCI=$(kilitliEkranaKadar "$P" "$BAS")
 sleep 5
 

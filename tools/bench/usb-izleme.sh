@@ -4,12 +4,15 @@
 # real lsblk and /sys/block; the lsblk children's CPU is counted in. Figures
 # are printed, never asserted.
 #
-#   bash tools/bench/usb-izleme.sh [seconds per run, default 60]
+#   bash tools/bench/usb-izleme.sh [--build DIR] [seconds per run, default 60]
+#   (--build DIR: the build in DIR as it stands, without running ninja)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-BUILD_DIR=${BUILD_DIR:-build}
+source scripts/ortak.sh
+insaSec "$@"
+set -- "${ARGS[@]}"
 SURE=${1:-60}
-ninja -C "$BUILD_DIR" UsbIzleme_bench >/dev/null
+derle UsbIzleme_bench
 BENCH="$BUILD_DIR/tests/UsbIzleme_bench"
 [ -x "$BENCH" ] || BENCH=$(find "$BUILD_DIR" -name UsbIzleme_bench -type f -perm -u+x | head -1)
 

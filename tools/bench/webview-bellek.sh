@@ -11,15 +11,18 @@
 # and closing go as a pupil's would: a tap on the main screen's link icon, and
 # one on the web view's back arrow.
 #
-#   bash tools/bench/webview-bellek.sh [HEAVY [PLAIN]]
-#   (BEKLE_AGIR, BEKLE_DUZ: seconds from the end of a page's processes to its figure, default 3 and 1;
+#   bash tools/bench/webview-bellek.sh [--build DIR] [HEAVY [PLAIN]]
+#   (--build DIR: the build in DIR as it stands, without running ninja;
+#    BEKLE_AGIR, BEKLE_DUZ: seconds from the end of a page's processes to its figure, default 3 and 1;
 #    CERCEVE, TUVAL: the heavy page's frames and its canvas's side in pixels,
 #    default 1000 and 8000, to weigh the two apart;
 #    AYIRICI=1: also what the allocator holds in use in the main heap against
 #    what it has taken from the system, read through gdb after each figure)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-BUILD_DIR=${BUILD_DIR:-build}
+source scripts/ortak.sh
+insaSec "$@"
+set -- "${ARGS[@]}"
 AGIR=${1:-20}
 DUZ=${2:-100}
 # Seconds from a close to the figure, once the page's process and its
@@ -27,14 +30,15 @@ DUZ=${2:-100}
 BEKLE_AGIR=${BEKLE_AGIR:-3}
 BEKLE_DUZ=${BEKLE_DUZ:-1}
 export CERCEVE=${CERCEVE:-1000} TUVAL=${TUVAL:-8000}
-ninja -C "$BUILD_DIR" virelodesktop virelo-standin >/dev/null
+derle virelodesktop virelo-standin
+gerekli virelodesktop/virelodesktop tools/standin/virelo-standin
 
 RUN=$(mktemp -d /tmp/virelo-bench.XXXXXX)
 mkdir -p "$RUN/veri"
 PIDS=()
 temizle() {
   for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
+  surecleriBitir
   rm -rf "$RUN"
 }
 trap temizle EXIT
@@ -99,17 +103,9 @@ sunucu.listen(0, '127.0.0.1', () => console.log('PORT ' + sunucu.address().port)
 JS
 echo duz > "$RUN/tur"
 : > "$RUN/yuklenenler"
-node "$RUN/sayfalar.js" "$RUN" > "$RUN/sayfalar.log" 2>&1 &
-PIDS+=($!)
-portBekle() {
-  local p=
-  for _ in $(seq 100); do
-    p=$(sed -n 's/^PORT \([0-9]*\)$/\1/p' "$1" | head -1); [ -n "$p" ] && break; sleep 0.1
-  done
-  echo "$p"
-}
-WPORT=$(portBekle "$RUN/sayfalar.log")
-[ -n "$WPORT" ] || { echo "the page server did not start"; exit 1; }
+arkada "$RUN/sayfalar.log" node "$RUN/sayfalar.js" "$RUN"
+portuBekle "$RUN/sayfalar.log" "$SON_PID" "the page server"
+WPORT=$PORT
 
 # The school with one link, to the page server.
 node - "$RUN/okul.json" "$WPORT" <<'JS'
@@ -122,24 +118,14 @@ v.tahtaOturumlari = [{a: 70, b: v.sonrakiCihazId, c: 'bench-oturum'}];
 fs.writeFileSync(cikis, JSON.stringify(v));
 JS
 
-"$BUILD_DIR/tools/standin/virelo-standin" 0 --veri "$RUN/okul.json" > "$RUN/standin.log" 2>&1 &
-PIDS+=($!)
-PORT=$(portBekle "$RUN/standin.log")
-[ -n "$PORT" ] || { echo "the stand-in did not start"; exit 1; }
+arkada "$RUN/standin.log" "$BUILD_DIR/tools/standin/virelo-standin" 0 --veri "$RUN/okul.json"
+portuBekle "$RUN/standin.log" "$SON_PID" "the stand-in"
 cp "$BUILD_DIR/virelodesktop/virelodesktop" "$RUN/"
 sed -e "s#^data_folder=.*#data_folder=$RUN/veri/#" -e "s#127\.0\.0\.1:8480#127.0.0.1:$PORT#g" \
     config/virelo.conf.example > "$RUN/virelo.conf"
 
-EKRAN=
-for n in $(seq 150 199); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then EKRAN=":$n"; break; fi
-done
-Xvfb "$EKRAN" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-PIDS+=($!)
-for _ in $(seq 50); do xdpyinfo -display "$EKRAN" >/dev/null 2>&1 && break; sleep 0.1; done
-DISPLAY=$EKRAN openbox >/dev/null 2>&1 &
-PIDS+=($!)
-sleep 1
+ekranBaslat xvfb Xvfb -screen 0 1920x1080x24 -nolisten tcp -noreset
+yoneticiBaslat openbox
 
 kilitliEkranBekle() {
   for _ in $(seq 1200); do

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <QDir>
 #include <QHttpServer>
 #include <QHttpServerResponse>
@@ -32,6 +33,7 @@
 #include "view/ozel/WebViewMotoru.h"
 #include "Dil.h"
 #include "widget/AnaUygulama.h"
+#include "widget/BildirimKatmani.h"
 #include "widget/ArayuzMetin.h"
 #include "widget/Gorunum.h"
 #include "widget/KabukPenceresi.h"
@@ -374,7 +376,8 @@ TEST_F(WebViewIcerde, Tour) {
     };
     Bildirim::hata(QStringLiteral("Test notice"));
     QQuickItem* bar = nullptr;
-    ASSERT_TRUE(test::bekleKi([&] { return (bar = bul(w, "bildirimCubugu")) && bar->y() >= 10; }, 3000));
+    ASSERT_TRUE(test::bekleKi([&] { return (bar = bul(w, "bildirimCubugu"))
+                                             && std::abs(bar->y() - BildirimKatmani::pencereUstPayi()) < 0.5; }, 3000));
     const QRect barAlani = bar->mapRectToScene(QRectF(0, 0, bar->width(), bar->height())).toRect();
     const QPoint barAlti = w->mapToGlobal(QPoint(barAlani.center().x(), barAlani.bottom() - 6));
     ASSERT_GT(barAlani.bottom() - 6, yer->mapToScene(QPointF(0, 0)).y()) << "the bar does not reach the page";
