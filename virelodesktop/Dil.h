@@ -45,7 +45,8 @@
     O(guncellmeNasilYapilirBilgi) \
     K(flashTakAnahtarOlustur) \
     K(usbSerialYokUyari) \
-    K(sifreBeklemeUyari)
+    K(sifreBeklemeUyari) \
+    K(sayfaKapandi)
 
 class Dil : public DilBase {
 public:
@@ -55,7 +56,7 @@ public:
 
     // The text of a kept key by name; "UNDEFINED" for an unknown key.
     QString metin(const QString& anahtar) const;
-    // The 33 kept keys, in reading order.
+    // The 34 kept keys, in reading order.
     static QStringList anahtarlar();
 
 #define DIL_ALAN(ad) QString ad = QStringLiteral("UNDEFINED");

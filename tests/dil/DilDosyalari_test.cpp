@@ -51,7 +51,7 @@ const std::vector<Klasor>& klasorler() {
 
 TEST(DilDosyalariTest, EveryLanguageHasBothFilesWithEveryKeyAsText) {
     ASSERT_EQ(genelAnahtarlar().size(), 138);
-    ASSERT_EQ(Dil::anahtarlar().size(), 33);
+    ASSERT_EQ(Dil::anahtarlar().size(), 34);
     ASSERT_EQ(dilDataListe().size(), 70u);
     for (const Klasor& k : klasorler()) {
         for (const DilData* d : dilDataListe()) {

@@ -161,7 +161,8 @@ print((sistem - bos) // 1024, sistem // 1024)
 PY
 }
 # The web view's processes under the program: its page processes (one per open
-# web view, ended when it closes), and the engine's renderers below them.
+# web view, ended when it closes, and one more that waits, engine not started,
+# for the next opening), and the engine's renderers below them.
 webSurecleri() {
   ps -e -o pid=,ppid=,args= | awk -v kok="$1" '
     { ebeveyn[$1] = $2; sayfa[$1] = ($3 ~ /virelodesktop$/ && $4 == "--web-sayfasi"); ad[$1] = $3 }
@@ -193,7 +194,7 @@ tur() {
   PIDS+=($P)
   kilitliEkranBekle "$P"
   sleep 3
-  local once yuk i rss acik
+  local once yuk i rss acik s r
   once=$(rssKiB "$P")
   printf '%s page, before the first opening: %.1f MiB\n' "$etiket" "$(awk -v r="$once" 'BEGIN{print r/1024}')"
   ILK= SON=
@@ -212,7 +213,11 @@ tur() {
     sayfaRss=$(sayfaSurecRssKiB "$P")
     # The web view's back arrow.
     tikla 28 28
-    for _ in $(seq 200); do [ "$(webSurecleri "$P")" = "0 0" ] && break; sleep 0.05; done
+    for _ in $(seq 200); do
+      read -r s r < <(webSurecleri "$P")
+      [ "$s" -le 1 ] && [ "$r" = 0 ] && break
+      sleep 0.05
+    done
     sleep "$bekle"
     rss=$(rssKiB "$P")
     read -r yigin anonim < <(yiginKiB "$P")

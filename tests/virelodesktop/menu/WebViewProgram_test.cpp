@@ -13,8 +13,13 @@
 #include <QHttpServerRequest>
 #include <QHttpServerResponse>
 #include <QUrlQuery>
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+#include <xcb/shape.h>
 
 namespace {
+
+using Json = nlohmann::ordered_json;
 
 const QColor kSayfa(0x2E, 0x7D, 0x32);
 
@@ -99,6 +104,26 @@ QByteArray formSayfasi() {
 <script>fetch('/r?k=form&v=yuklendi')</script></body></html>)HTML");
 }
 
+// A field, a slider, a link and a page taller than the screen; each reports on /r.
+QByteArray girdiSayfasi() {
+    return QByteArray(R"HTML(<!doctype html><html><head><title>girdi</title></head>
+<body style="margin:0;height:6000px;background:#2E7D32">
+<input id="g" style="position:absolute;left:40px;top:40px;width:600px;height:80px;font:40px sans-serif"
+       oninput="fetch('/r?k=yazi&v=' + encodeURIComponent(this.value))">
+<input id="s" type="range" min="0" max="100" value="0"
+       style="position:absolute;left:40px;top:200px;width:600px;height:60px;margin:0"
+       onchange="fetch('/r?k=kaydirici&v=' + this.value)">
+<a href="/hedef" style="position:absolute;left:800px;top:40px;width:400px;height:220px;background:#1B5E20;display:block"></a>
+<script>
+var bekleyen;
+window.addEventListener('scroll', function () {
+  clearTimeout(bekleyen);
+  bekleyen = setTimeout(function () { fetch('/r?k=kaydirma&v=' + Math.round(window.scrollY)); }, 200);
+});
+fetch('/r?k=girdi&v=yuklendi');
+</script></body></html>)HTML");
+}
+
 class WebViewProgramTest : public XvfbTahta {
 protected:
     void SetUp() override {
@@ -108,6 +133,8 @@ protected:
         web.route("/kotu", [this](const QHttpServerRequest& r) { return _yanit(r, "text/html", kotuSayfa()); });
         web.route("/form", [this](const QHttpServerRequest& r) { return _yanit(r, "text/html", formSayfasi()); });
         web.route("/alt", [this](const QHttpServerRequest& r) { return _yanit(r, "text/html", altSayfa()); });
+        web.route("/girdi", [this](const QHttpServerRequest& r) { return _yanit(r, "text/html", girdiSayfasi()); });
+        web.route("/hedef", [this](const QHttpServerRequest& r) { return _yanit(r, "text/html", duzSayfa()); });
         web.route("/yeni", [this](const QHttpServerRequest& r) { return _yanit(r, "text/html", duzSayfa()); });
         web.route("/indir", [this](const QHttpServerRequest& r) {
             QHttpServerResponse y = _yanit(r, "application/octet-stream", QByteArray(4096, 'x'));
@@ -161,10 +188,34 @@ protected:
         eslesmisYap();
         programiBaslat();
         ASSERT_TRUE(test::bekleKi([&] { return anaEkranTamEkran(); }, 60000)) << durum().toStdString();
-        test::olaylariIsle(1500);
-        tikla(960, 992);
+        linkeDokun();
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(test::bekleKi([&] { return sayfaAlani().width() > 1000; }, 60000))
             << "the page did not show; program " << (program.state() == QProcess::Running ? "runs" : "ended");
+    }
+
+    // The links row's only icon, once the school's links are drawn.
+    bool linkGorunuyor() {
+        const QImage img = ekranAl(QStringLiteral("linkler"));
+        int n = 0;
+        for (int y = 972; y < 1012 && !img.isNull(); ++y)
+            for (int x = 940; x < 980; ++x) n += img.pixelColor(x, y) == QColor(0x25, 0x68, 0x7C);
+        return n > 40;
+    }
+    // A tap on it; again while the main screen stays: a sync that ends just
+    // then redraws the row, or the whole screen, under the finger, and the tap
+    // goes with what was there.
+    void linkeDokun() {
+        ASSERT_TRUE(test::bekleKi([&] { return linkGorunuyor(); }, 30000))
+            << "no link icon: see " << goruntuNo << "-linkler.png";
+        for (int i = 0; i < 3; ++i) {
+            tikla(960, 992);
+            if (test::bekleKi([&] { return !linkGorunuyor(); }, 8000)) {
+                test::olaylariIsle(2000);
+                if (!linkGorunuyor()) return;
+            }
+        }
+        FAIL() << "three taps on the link opened nothing: see " << goruntuNo << "-linkler.png";
     }
 
     // Where the page's own colour covers the screen.
@@ -215,31 +266,40 @@ TEST_F(WebViewProgramTest, AsRootTheLinkOpensItsPageAndTheProgramLives) {
 }
 
 // Each visit's page has a process of its own, with its renderer, and the back
-// arrow ends both: what the engine held for the page goes with them.
+// arrow ends both: what the engine held for the page goes with them. Once the
+// first has gone, one process waits for the next page, without an engine, and
+// the next visit takes it.
 TEST_F(WebViewProgramTest, TheBackArrowEndsThePagesProcess) {
     linkiAyarla(QStringLiteral("/"));
     sayfayiAc();
     if (HasFatalFailure()) return;
     const pid_t pid = pid_t(program.processId());
-    for (int ziyaret = 1; ziyaret <= 2; ++ziyaret) {
+    pid_t bekleyen = 0;
+    for (int ziyaret = 1; ziyaret <= 3; ++ziyaret) {
         SCOPED_TRACE(ziyaret);
         if (ziyaret > 1) {
             raporlar.remove("duz");
             tikla(960, 992);
         }
         ASSERT_TRUE(test::bekleKi([&] { return raporlar.value("duz") == "yuklendi"; }, 30000));
+        QList<pid_t> sayfa;
         ASSERT_TRUE(test::bekleKi([&] {
-            const auto n = test::webSurecleri(pid);
-            return n.sayfa == 1 && n.renderer > 0;
+            sayfa = test::sayfaSurecleri(pid, true);
+            return sayfa.size() == 1 && test::webSurecleri(pid).renderer > 0;
         }, 10000));
+        if (ziyaret > 1) EXPECT_EQ(sayfa.first(), bekleyen) << "the waiting process was not taken";
         // The title bar's back arrow.
         tikla(28, 28);
         EXPECT_TRUE(test::bekleKi([&] {
             const auto n = test::webSurecleri(pid);
-            return n.sayfa == 0 && n.renderer == 0;
+            return n.sayfa == 0 && n.renderer == 0 && !QFile::exists(QStringLiteral("/proc/%1").arg(sayfa.first()));
         }, 30000)) << test::webSurecleri(pid).sayfa << " page processes and " << test::webSurecleri(pid).renderer
                    << " renderers left";
         ASSERT_TRUE(test::bekleKi([&] { return sayfaAlani().isEmpty() && anaEkranTamEkran(); }, 10000));
+        QList<pid_t> bekleyenler;
+        ASSERT_TRUE(test::bekleKi([&] { return (bekleyenler = test::sayfaSurecleri(pid, false)).size() == 1; }, 20000))
+            << bekleyenler.size() << " page processes wait";
+        bekleyen = bekleyenler.first();
         ASSERT_EQ(program.state(), QProcess::Running);
     }
 }
@@ -251,7 +311,8 @@ TEST_F(WebViewProgramTest, TheBackArrowRightAfterTheLinkLeavesNoPageBehind) {
     eslesmisYap();
     programiBaslat();
     ASSERT_TRUE(test::bekleKi([&] { return anaEkranTamEkran(); }, 60000)) << durum().toStdString();
-    test::olaylariIsle(1500);
+    ASSERT_TRUE(test::bekleKi([&] { return linkGorunuyor(); }, 30000));
+    test::olaylariIsle(500);
     const pid_t pid = pid_t(program.processId());
     // The back arrow before the page process starts, while it starts, and once its window shows.
     for (const char* ara : {"0.05", "0.3", "0.6", "1", "1.5", "0.05", "0.6"}) {
@@ -261,8 +322,9 @@ TEST_F(WebViewProgramTest, TheBackArrowRightAfterTheLinkLeavesNoPageBehind) {
     }
     EXPECT_TRUE(test::bekleKi([&] {
         const auto n = test::webSurecleri(pid);
-        return n.sayfa == 0 && n.renderer == 0;
-    }, 30000)) << test::webSurecleri(pid).sayfa << " page processes left";
+        return n.sayfa == 0 && n.bekleyen <= 1 && n.renderer == 0;
+    }, 30000)) << test::webSurecleri(pid).sayfa << " page processes left, " << test::webSurecleri(pid).bekleyen
+               << " waiting";
     EXPECT_TRUE(test::bekleKi([&] { return sayfaAlani().isEmpty() && anaEkranTamEkran(); }, 10000))
         << "see " << goruntuNo << "-sayfa.png";
     EXPECT_EQ(program.state(), QProcess::Running);
@@ -313,6 +375,52 @@ TEST_P(WebViewFormTest, ThePageTakesTheKeysAndItsDropDownStaysInFront) {
     EXPECT_TRUE(test::bekleKi([&] { return raporlar.value("secim") == "c"; }, 10000))
         << raporlar.value("secim").toStdString();
     EXPECT_TRUE(anaEkranTamEkran());
+    EXPECT_EQ(program.state(), QProcess::Running);
+}
+
+// The locked board holds the keyboard and the pointer on its own window: what a
+// pupil does over the page still reaches it, typing, a drag, the wheel and a tap
+// on a link, and the lock holds meanwhile.
+TEST_F(WebViewProgramTest, WhileLockedThePageTakesTypingADragTheWheelAndATapOnALink) {
+    linkiAyarla(QStringLiteral("/girdi"));
+    sayfayiAc();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(test::bekleKi([&] { return raporlar.value("girdi") == "yuklendi"; }, 20000));
+    const xcb_window_t kilit = pencere().toUInt();
+    const QPoint kok = sayfaAlani().topLeft();
+    tikla(kok.x() + 300, kok.y() + 80);
+    test::olaylariIsle(500);
+    // No space: one would scroll a page that has no field in focus.
+    yaz(QStringLiteral("Ders7b"));
+    calistir(QStringLiteral("xdotool"), {"key", "BackSpace"});
+    EXPECT_TRUE(test::bekleKi([&] { return raporlar.value("yazi") == "Ders7"; }, 10000))
+        << raporlar.value("yazi").toStdString();
+
+    // The slider's knob dragged from its start to most of the way along.
+    const int y = kok.y() + 230;
+    QStringList surukle{"mousemove", QString::number(kok.x() + 48), QString::number(y), "mousedown", "1"};
+    for (int x = 80; x <= 560; x += 40) surukle << "mousemove" << QString::number(kok.x() + x) << QString::number(y);
+    surukle << "mouseup" << "1";
+    calistir(QStringLiteral("xdotool"), surukle);
+    EXPECT_TRUE(test::bekleKi([&] { return raporlar.value("kaydirici").toInt() > 60; }, 10000))
+        << "the slider: " << raporlar.value("kaydirici").toStdString();
+
+    // Five notches of the wheel down scroll the page.
+    calistir(QStringLiteral("xdotool"), {"mousemove", QString::number(kok.x() + 960), QString::number(kok.y() + 700),
+                                         "click", "--repeat", "5", "--delay", "60", "5"});
+    EXPECT_TRUE(test::bekleKi([&] { return raporlar.value("kaydirma").toInt() > 100; }, 10000))
+        << "scrolled to " << raporlar.value("kaydirma").toStdString();
+    // Back up, and a tap on the link takes the page there.
+    calistir(QStringLiteral("xdotool"), {"click", "--repeat", "10", "--delay", "40", "4"});
+    EXPECT_TRUE(test::bekleKi([&] { return raporlar.value("kaydirma") == "0"; }, 10000))
+        << "scrolled to " << raporlar.value("kaydirma").toStdString();
+    raporlar.remove("duz");
+    tikla(kok.x() + 1000, kok.y() + 150);
+    EXPECT_TRUE(test::bekleKi([&] { return raporlar.value("duz") == "yuklendi"; }, 10000))
+        << istekler.join(' ').toStdString();
+    EXPECT_TRUE(istekler.contains("/hedef"));
+
+    EXPECT_EQ(kilitEksikleri(kilit), QStringList{});
     EXPECT_EQ(program.state(), QProcess::Running);
 }
 
@@ -414,6 +522,179 @@ TEST_F(WebViewProgramTest, AnEmailAddressInAMessageOpensNoBlankPage) {
     tikla(metin.center().x(), metin.center().y());
     test::olaylariIsle(3000);
     EXPECT_TRUE(metinVar("eposta-detay-dokunus")) << "a blank page after the tap";
+    EXPECT_EQ(program.state(), QProcess::Running);
+}
+
+// The page's process is held to its word. The program runs its page processes
+// from its own path, so once it is up the test puts a stand-in page program
+// there, one that waits for its page, notes its process id, and then misbehaves.
+struct SozBozan {
+    const char* ad;
+    // What the stand-in does as it starts, and once it has its page ($alan is
+    // the window it was given).
+    const char* once;
+    const char* sonra;
+    // The way back: the title bar's arrow, or the button on the screen that says the page ended.
+    bool bitisDugmesi;
+};
+
+void PrintTo(const SozBozan& s, std::ostream* o) { *o << s.ad; }
+
+class WebViewSozTest : public WebViewProgramTest, public ::testing::WithParamInterface<SozBozan> {
+protected:
+    QString sayfalarYolu() const { return dir.filePath(QStringLiteral("sayfalar.txt")); }
+    void sayfaProgramiYaz(const char* once, const char* sonra) {
+        const QString exe = dir.filePath(QStringLiteral("calisma/virelodesktop"));
+        ASSERT_TRUE(QFile::remove(exe));
+        QFile f(exe);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("#!/bin/sh\n"
+                               "%3\n"
+                               "while read -r tur deger; do\n"
+                               "  case \"$tur\" in\n"
+                               "    ebeveyn) alan=$deger ;;\n"
+                               "    adres) echo $$ >> '%1'; break ;;\n"
+                               "  esac\n"
+                               "done\n"
+                               "%2\n")
+                    .arg(sayfalarYolu(), QString::fromUtf8(sonra), QString::fromUtf8(once).replace("$SAYFALAR", sayfalarYolu()))
+                    .toUtf8());
+        f.close();
+        QFile::setPermissions(exe, QFile::permissions(exe) | QFileDevice::ExeUser);
+    }
+    // The stand-ins that were given a page.
+    QList<pid_t> sayfalar() const {
+        QFile f(sayfalarYolu());
+        QList<pid_t> l;
+        if (f.open(QIODevice::ReadOnly))
+            for (const QByteArray& s : f.readAll().split('\n'))
+                if (!s.trimmed().isEmpty()) l << pid_t(s.trimmed().toInt());
+        return l;
+    }
+    static bool yasiyor(pid_t p) { return QFile::exists(QStringLiteral("/proc/%1/stat").arg(p)); }
+    // Processes below the program that were started as page processes and never given a page.
+    int bekleyenler() const {
+        const auto s = test::surecler();
+        const pid_t kok = pid_t(program.processId());
+        int n = 0;
+        for (auto i = s.cbegin(); i != s.cend(); ++i) {
+            if (i->ebeveyn != kok || sayfalar().contains(i.key())) continue;
+            QFile k(QStringLiteral("/proc/%1/cmdline").arg(i.key()));
+            if (k.open(QIODevice::ReadOnly) && k.readAll().split('\0').contains("--web-sayfasi")) ++n;
+        }
+        return n;
+    }
+    qint64 rssKiB() const {
+        QFile f(QStringLiteral("/proc/%1/status").arg(program.processId()));
+        if (!f.open(QIODevice::ReadOnly)) return -1;
+        for (const QByteArray& s : f.readAll().split('\n'))
+            if (s.startsWith("VmRSS:")) return s.mid(6).trimmed().split(' ').first().toLongLong();
+        return -1;
+    }
+    // The program's CPU time so far, in seconds.
+    double cpu() const {
+        QFile f(QStringLiteral("/proc/%1/stat").arg(program.processId()));
+        if (!f.open(QIODevice::ReadOnly)) return -1;
+        const QByteArray s = f.readAll();
+        const QList<QByteArray> a = s.mid(s.lastIndexOf(')') + 2).split(' ');
+        return (a.value(11).toDouble() + a.value(12).toDouble()) / double(sysconf(_SC_CLK_TCK));
+    }
+    // Whether the X server has a shape set on the window.
+    bool sekilli(xcb_window_t w) {
+        XBaglanti x(ekran);
+        auto* r = xcb_shape_query_extents_reply(x.c, xcb_shape_query_extents(x.c, w), nullptr);
+        const bool s = !r || r->bounding_shaped || r->clip_shaped;
+        free(r);
+        return s;
+    }
+    // The button of the screen that says the page has ended, found by its colour
+    // below the text; an empty rectangle while it is not there.
+    QRect bitisDugmesi() {
+        const QImage img = ekranAl(QStringLiteral("bitti"));
+        if (img.isNull()) return {};
+        QRect dugme;
+        for (int y = 300; y < 900; y += 2)
+            for (int x = 600; x < 1320; x += 2)
+                if (img.pixelColor(x, y) == QColor(0xD6, 0xD7, 0xD7)) dugme |= QRect(x, y, 1, 1);
+        if (dugme.width() < 40 || dugme.height() < 20) return {};
+        int metin = 0;
+        for (int y = dugme.top() - 60; y < dugme.top() - 4; ++y)
+            for (int x = 600; x < 1320; x += 2) metin += qGray(img.pixel(x, y)) < 90;
+        return metin > 50 ? dugme : QRect();
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    SozBozanlar, WebViewSozTest,
+    ::testing::Values(
+        // The board's own windows: its lock window, and the area it gave.
+        SozBozan{"NamesTheLockWindow", "",
+                 "ust=$(xwininfo -tree -id \"$alan\" | sed -n 's/.*Parent window id: \\(0x[0-9a-f]*\\).*/\\1/p')\n"
+                 "echo \"pencere $(printf %d \"$ust\")\"\nexec cat > /dev/null",
+                 false},
+        SozBozan{"NamesItsArea", "", "echo \"pencere $alan\"\nexec cat > /dev/null", true},
+        SozBozan{"WritesAnEndlessLine", "", "exec tr '\\0' x < /dev/zero", false},
+        SozBozan{"DiesAfterItsFirstLine", "", "echo 'baslik son'\nexit 3", true},
+        // From its start, so also while it waits for a page as the next web view's.
+        SozBozan{"WritesAnEndlessLineFromItsStart", "echo $$ >> '$SAYFALAR'\nexec tr '\\0' x < /dev/zero", "", false}),
+    [](const auto& p) { return std::string(p.param.ad); });
+
+TEST_P(WebViewSozTest, TheLockStaysWholeAndTheWayBackWorks) {
+    linkiAyarla(QStringLiteral("/"));
+    const xcb_window_t kilit = kilitliBasla();
+    ASSERT_NE(kilit, 0u);
+    sayfaProgramiYaz(GetParam().once, GetParam().sonra);
+    if (HasFatalFailure()) return;
+    linkeDokun();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(test::bekleKi([&] { return !sayfalar().isEmpty(); }, 30000)) << "the stand-in got no page";
+    const qint64 bellek = rssKiB();
+    auto hepsiBitti = [&] {
+        for (pid_t p : sayfalar())
+            if (yasiyor(p)) return false;
+        return true;
+    };
+    // Ended by the board, or by itself: either way the screen says so.
+    EXPECT_TRUE(test::bekleKi(hepsiBitti, 20000)) << "the board let it go on";
+    EXPECT_TRUE(test::bekleKi([&] { return !bitisDugmesi().isEmpty(); }, 10000))
+        << "no word of the ended page: see " << goruntuNo << "-bitti.png";
+
+    // Keys typed now reach nothing, and cost the board next to nothing.
+    const double once = cpu();
+    calistir(QStringLiteral("xdotool"), {"key", "--delay", "50", "a", "b", "c", "Return", "BackSpace"});
+    test::olaylariIsle(3000);
+    EXPECT_LT(cpu() - once, 1.0) << "the board's CPU over 3 s";
+
+    // The lock as the X server has it: unshaped, in front, holding the keyboard.
+    EXPECT_FALSE(sekilli(kilit));
+    EXPECT_EQ(kilitEksikleri(kilit), QStringList{});
+
+    // A notice over the web view and gone again: nothing starts a page process
+    // behind the pupil's back.
+    if (GetParam().bitisDugmesi) {
+        veritabani->rtdb().yaz(QStringLiteral("/7/a/70/e"),
+                               Json{{"a", 41}, {"b", "Toplanti"}, {"c", QDateTime::currentSecsSinceEpoch() - 60}});
+        veritabani->rtdb().yaz(QStringLiteral("/7/a/70/d"), Json(1));
+        auto baslikCubugu = [&] { return ekranAl(QStringLiteral("baslik")).pixelColor(960, 8) == QColor(0x25, 0x68, 0x7C); };
+        ASSERT_TRUE(test::bekleKi([&] { return !baslikCubugu(); }, 20000)) << "no notice";
+        test::olaylariIsle(1500);
+        calistir(QStringLiteral("xdotool"), {"mousemove", "960", "700", "click", "--repeat", "2", "--delay", "80", "1"});
+        ASSERT_TRUE(test::bekleKi(baslikCubugu, 20000)) << "the notice stays";
+        test::olaylariIsle(3000);
+        EXPECT_EQ(sayfalar().size(), 1) << "a page process started again";
+        QRect d;
+        ASSERT_TRUE(test::bekleKi([&] { return !(d = bitisDugmesi()).isEmpty(); }, 10000))
+            << "no word of the ended page after the notice";
+        tikla(d.center().x(), d.center().y());
+    } else {
+        tikla(28, 28);
+    }
+    EXPECT_TRUE(test::bekleKi([&] { return anaEkranTamEkran(); }, 10000));
+    EXPECT_FALSE(sekilli(kilit));
+    EXPECT_EQ(kilitEksikleri(kilit), QStringList{});
+    EXPECT_TRUE(test::bekleKi(hepsiBitti, 10000));
+    EXPECT_LE(bekleyenler(), 1) << "page processes waiting for a page";
+    EXPECT_LT(rssKiB() - bellek, 64 * 1024) << "the board's memory grew";
     EXPECT_EQ(program.state(), QProcess::Running);
 }
 

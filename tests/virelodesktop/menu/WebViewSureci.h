@@ -1,6 +1,7 @@
 #pragma once
 // The web view's processes under a process, read from /proc: the page
-// processes it started, and the web engine's renderers anywhere below it (the
+// processes it started, those that have started the engine (a page) and those
+// that wait without, and the web engine's renderers anywhere below it (the
 // helpers that the engine's zygotes forked).
 
 #include <QDir>
@@ -39,8 +40,26 @@ inline QMap<pid_t, SurecBilgisi> surecler() {
     return s;
 }
 
+// Whether a process has started the web engine: its helpers run below it.
+inline bool motorlu(const QMap<pid_t, SurecBilgisi>& s, pid_t p) {
+    for (auto c = s.cbegin(); c != s.cend(); ++c)
+        if (c->ebeveyn == p && c->ad.startsWith("QtWebEngine")) return true;
+    return false;
+}
+
+// The page processes that the process started: those with a page (the engine
+// started) or those that wait without one.
+inline QList<pid_t> sayfaSurecleri(pid_t kok, bool sayfali) {
+    const QMap<pid_t, SurecBilgisi> s = surecler();
+    QList<pid_t> l;
+    for (auto i = s.cbegin(); i != s.cend(); ++i)
+        if (i->sayfa && i->ebeveyn == kok && motorlu(s, i.key()) == sayfali) l << i.key();
+    return l;
+}
+
 struct WebSurecleri {
     int sayfa = 0;
+    int bekleyen = 0;
     int renderer = 0;
 };
 
@@ -58,14 +77,14 @@ inline WebSurecleri webSurecleri(pid_t kok) {
     WebSurecleri n;
     for (auto i = s.cbegin(); i != s.cend(); ++i) {
         if (!altinda(i.key())) continue;
-        if (i->sayfa) ++n.sayfa;
+        if (i->sayfa) ++(motorlu(s, i.key()) ? n.sayfa : n.bekleyen);
         const auto zygote = s.constFind(i->ebeveyn);
         if (i->ad.startsWith("QtWebEngine") && zygote != s.cend() && zygote->ad.startsWith("QtWebEngine")) ++n.renderer;
     }
     return n;
 }
 
-// The page process that the process started, 0 if none runs.
+// A page process that the process started, 0 if none runs.
 inline pid_t webSayfaSurecNo(pid_t kok) {
     const QMap<pid_t, SurecBilgisi> s = surecler();
     for (auto i = s.cbegin(); i != s.cend(); ++i)

@@ -144,7 +144,8 @@ TEST(WebViewMotoruTest, OnlyRootGoesWithoutTheSandbox) {
 }
 
 // What the screen and the page's process say to each other: any title arrives
-// whole, a line break or a percent sign in it too, and a bad area is refused.
+// whole, a line break or a percent sign in it too, a long one cut to the line
+// limit, and a bad area is refused.
 TEST(WebSayfasiSurecTest, LinesCarryAnyTextAndRefuseBadAreas) {
     for (const QString& metin : {QStringLiteral("Okul"), QStringLiteral("a b\nc%20d\r"), QStringLiteral("Ödev · 日本"),
                                  QString()}) {
@@ -156,6 +157,19 @@ TEST(WebSayfasiSurecTest, LinesCarryAnyTextAndRefuseBadAreas) {
         EXPECT_EQ(s->deger, metin);
     }
     EXPECT_FALSE(WebSayfasiSureci::satirOku("bos\n"));
+    // A title of any length goes as one line within the limit the board reads,
+    // cut short, never through the middle of a character.
+    for (const QString& uzun : {QString(200000, QLatin1Char('a')), QString(200000, QLatin1Char('%')),
+                                QString::fromUtf8("\xF0\x9F\x98\x80").repeated(60000)}) {
+        const QByteArray satir = WebSayfasiSureci::satirYaz(QStringLiteral("baslik"), uzun);
+        EXPECT_LE(satir.size(), WebSayfasiSureci::kSatirSiniri);
+        EXPECT_EQ(satir.count('\n'), 1);
+        const auto s = WebSayfasiSureci::satirOku(satir);
+        ASSERT_TRUE(s);
+        EXPECT_GT(s->deger.size(), 1000);
+        EXPECT_TRUE(uzun.startsWith(s->deger));
+        EXPECT_FALSE(s->deger.back().isHighSurrogate());
+    }
     EXPECT_EQ(WebSayfasiSureci::alanOku(WebSayfasiSureci::alanYaz(QRect(0, 56, 1920, 1024))), QRect(0, 56, 1920, 1024));
     for (const char* kotu : {"", "1 2 3", "1 2 3 4 5", "a 2 3 4", "0 0 0 10", "0 0 10 -1"})
         EXPECT_FALSE(WebSayfasiSureci::alanOku(QString::fromLatin1(kotu))) << kotu;

@@ -2,9 +2,13 @@
 
 #include <QFocusEvent>
 #include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPointingDevice>
+#include <QQmlComponent>
 #include <QQmlContext>
 #include <QQuickView>
 #include <QSocketNotifier>
+#include <QWheelEvent>
 #include <csignal>
 #include <cstdlib>
 #include <sys/prctl.h>
@@ -26,7 +30,15 @@ std::optional<Satir> satirOku(const QByteArray& satir) {
 
 QByteArray satirYaz(const QString& tur, const QString& deger) {
     // A title may hold anything, a line break too.
-    return tur.toLatin1() + ' ' + deger.toUtf8().toPercentEncoding(" ") + '\n';
+    const QByteArray bas = tur.toLatin1() + ' ';
+    QByteArray d = deger.toUtf8().toPercentEncoding(" ");
+    if (bas.size() + d.size() + 1 > kSatirSiniri) {
+        // A character takes at most nine bytes once encoded.
+        QString kisa = deger.left((kSatirSiniri - bas.size() - 1) / 9);
+        if (!kisa.isEmpty() && kisa.back().isHighSurrogate()) kisa.chop(1);
+        d = kisa.toUtf8().toPercentEncoding(" ");
+    }
+    return bas + d + '\n';
 }
 
 std::optional<QRect> alanOku(const QString& deger) {
@@ -58,40 +70,104 @@ void yaz(const QString& tur, const QString& deger) {
     }
 }
 
+std::optional<QList<qint64>> sayilar(const QString& deger, qsizetype n, qsizetype ilk = 0) {
+    const QStringList p = deger.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (p.size() != ilk + n) return std::nullopt;
+    QList<qint64> v;
+    for (qsizetype i = ilk; i < p.size(); ++i) {
+        bool tamam = false;
+        v << p[i].toLongLong(&tamam);
+        if (!tamam) return std::nullopt;
+    }
+    return v;
+}
+
+// The pointer over the page, as the board saw it: the window gets it as the
+// toolkit's own events.
+void fare(QQuickView& g, const QString& deger) {
+    const QString tur = deger.section(QLatin1Char(' '), 0, 0);
+    const auto v = sayilar(deger, 6, 1);
+    if (!v) return;
+    const QEvent::Type t = tur == QLatin1String("bas")      ? QEvent::MouseButtonPress
+                           : tur == QLatin1String("birak")  ? QEvent::MouseButtonRelease
+                           : tur == QLatin1String("hareket") ? QEvent::MouseMove
+                                                             : QEvent::None;
+    if (t == QEvent::None) return;
+    const QPointF yer((*v)[0], (*v)[1]);
+    QMouseEvent e(t, yer, yer, g.mapToGlobal(yer), Qt::MouseButton((*v)[2]), Qt::MouseButtons(int((*v)[3])),
+                  Qt::KeyboardModifiers(int((*v)[4])), QPointingDevice::primaryPointingDevice());
+    e.setTimestamp(quint64((*v)[5]));
+    QCoreApplication::sendEvent(&g, &e);
+}
+
+void teker(QQuickView& g, const QString& deger) {
+    const auto v = sayilar(deger, 7);
+    if (!v) return;
+    const QPointF yer((*v)[0], (*v)[1]);
+    QWheelEvent e(yer, g.mapToGlobal(yer), QPoint(), QPoint(int((*v)[2]), int((*v)[3])), Qt::MouseButtons(int((*v)[4])),
+                  Qt::KeyboardModifiers(int((*v)[5])), Qt::NoScrollPhase, false);
+    e.setTimestamp(quint64((*v)[6]));
+    QCoreApplication::sendEvent(&g, &e);
+}
+
 }  // namespace
 
 int calistir(int argc, char** argv) {
     // Never outlives the board's program, nor the screen that started it.
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (::getppid() == 1 || argc < 8) return 2;
-    const WId ebeveyn = WId(std::strtoull(argv[2], nullptr, 0));
-    const QUrl adres = WebViewController::gosterilecekAdres(QString::fromUtf8(argv[3]));
-    const auto ilkAlan = alanOku(QStringLiteral("%1 %2 %3 %4").arg(argv[4], argv[5], argv[6], argv[7]));
-    if (!ebeveyn || !ilkAlan) return 2;
+    if (::getppid() == 1) return 2;
 
     WebViewMotoru::hazirla();
-    // The toolkit reads options from its arguments: it gets none of the page's.
+    // The toolkit reads options from its arguments: it gets none.
     int qtArgc = 1;
     QGuiApplication app(qtArgc, argv);
-    QWindow* dis = QWindow::fromWinId(ebeveyn);
-    if (!dis) return 3;
 
-    WebSayfasiBaglam baglam(adres);
+    // Made ready before the board names a page, as far as it goes without
+    // starting the engine (which takes a hundred megabytes and more from its
+    // start: too much for a process that may wait for the next web view).
+    WebSayfasiBaglam baglam;
     QQuickView gorunum;
     gorunum.rootContext()->setContextProperty(QStringLiteral("sayfaSureci"), &baglam);
     gorunum.setResizeMode(QQuickView::SizeRootObjectToView);
     gorunum.setFlags(Qt::FramelessWindowHint);
-    gorunum.setSource(QUrl(QStringLiteral("qrc:/virelodesktop/view/ozel/WebSayfasi.qml")));
-    if (gorunum.status() != QQuickView::Ready) return 3;
-    gorunum.setParent(dis);
-    gorunum.setGeometry(*ilkAlan);
-    gorunum.create();
-    yaz(QStringLiteral("pencere"), QString::number(gorunum.winId()));
-    gorunum.show();
+    const QUrl kaynak(QStringLiteral("qrc:/virelodesktop/view/ozel/WebSayfasi.qml"));
+    const QQmlComponent derlenmis(gorunum.engine(), kaynak);
+    if (!derlenmis.isReady()) return 3;
+
     // The board's window keeps the keyboard and hands the keys on to this one,
     // which never has the X focus: the page takes them as if it had.
     QFocusEvent odak(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
-    QCoreApplication::sendEvent(&gorunum, &odak);
+    QWindow* dis = nullptr;
+    bool sayfaVar = false;
+    auto satir = [&](const Satir& s) {
+        if (s.tur == QLatin1String("ebeveyn")) {
+            // Only before the window is made: it stays where it was put.
+            if (sayfaVar || dis) return;
+            bool tamam = false;
+            const WId id = WId(s.deger.toULongLong(&tamam));
+            if (tamam && id) dis = QWindow::fromWinId(id);
+            if (dis) gorunum.setParent(dis);
+        } else if (s.tur == QLatin1String("alan")) {
+            if (const auto r = alanOku(s.deger)) gorunum.setGeometry(*r);
+        } else if (s.tur == QLatin1String("adres")) {
+            if (sayfaVar || !dis) return;
+            sayfaVar = true;
+            baglam.setAdres(WebViewController::gosterilecekAdres(s.deger));
+            gorunum.setSource(kaynak);
+            if (gorunum.status() != QQuickView::Ready) return app.exit(3);
+            gorunum.create();
+            yaz(QStringLiteral("pencere"), QString::number(gorunum.winId()));
+            gorunum.show();
+            QCoreApplication::sendEvent(&gorunum, &odak);
+        } else if (s.tur == QLatin1String("gorunur")) {
+            // The board's window shows or hides the page's area itself.
+            if (sayfaVar && s.deger == QLatin1String("1")) QCoreApplication::sendEvent(&gorunum, &odak);
+        } else if (s.tur == QLatin1String("fare")) {
+            if (sayfaVar) fare(gorunum, s.deger);
+        } else if (s.tur == QLatin1String("teker")) {
+            if (sayfaVar) teker(gorunum, s.deger);
+        }
+    };
 
     QByteArray tampon;
     QSocketNotifier girdi(STDIN_FILENO, QSocketNotifier::Read);
@@ -109,14 +185,9 @@ int calistir(int argc, char** argv) {
         for (qsizetype son; (son = tampon.indexOf('\n')) >= 0;) {
             const auto s = satirOku(tampon.left(son + 1));
             tampon.remove(0, son + 1);
-            if (!s) continue;
-            if (s->tur == QLatin1String("alan")) {
-                if (const auto r = alanOku(s->deger)) gorunum.setGeometry(*r);
-            } else if (s->tur == QLatin1String("gorunur")) {
-                gorunum.setVisible(s->deger == QLatin1String("1"));
-                if (gorunum.isVisible()) QCoreApplication::sendEvent(&gorunum, &odak);
-            }
+            if (s) satir(*s);
         }
+        if (tampon.size() > kSatirSiniri) tampon.clear();
     });
     return app.exec();
 }

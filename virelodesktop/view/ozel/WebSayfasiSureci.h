@@ -2,18 +2,27 @@
 // The web view's page runs in a process of its own, started by the web view
 // screen, so that all the engine takes for a page (hundreds of megabytes for a
 // page of many frames, much of it never given back by the heap) goes with the
-// process when the screen closes. Its window lies inside the screen's own, as a
-// child window of the board's window: the board's window keeps the stacking,
-// the full screen and the keyboard, and hands the keys on.
+// process when the screen closes. Its window lies inside a window the screen
+// makes for the page's area in the board's window: the board's window keeps
+// the stacking, the full screen and the input, and hands keys, taps and the
+// wheel on.
 //
-// What the two say to each other, a line each, over the page process's
-// standard input and output:
-//   screen to page: "alan <x> <y> <w> <h>"  where the page lies in the window, in pixels
+// The process starts with no page and makes ready what it can without one; it
+// may wait like that for the next web view. What the two say to each other, a
+// line each (at most kSatirSiniri bytes), over the page process's standard
+// input and output:
+//   screen to page: "ebeveyn <id>"          the window to go into
+//                   "alan <x> <y> <w> <h>"  where the page lies in it, in pixels
+//                   "adres <url>"           the page to show, once
 //                   "gorunur <0|1>"         whether it may be seen
+//                   "fare <bas|birak|hareket> <x> <y> <button> <buttons> <modifiers> <ms>"
+//                   "teker <x> <y> <dx> <dy> <buttons> <modifiers> <ms>"
+//                                           the pointer over the page, in its window's pixels
 //                   end of input            the page process ends
 //   page to screen: "pencere <id>"          its window, once made
 //                   "baslik <text>"         the page's title
 //                   "adres <url>"           the page's address
+// A screen ends a page process that says anything else.
 
 #include <QObject>
 #include <QRect>
@@ -25,12 +34,13 @@ namespace WebSayfasiSureci {
 
 // The argument that makes the program the page process.
 inline constexpr const char* kArguman = "--web-sayfasi";
+// The longest line either side takes, its end included.
+inline constexpr qsizetype kSatirSiniri = 64 * 1024;
 
 // Whether the program was started as the page process.
 bool istendi(int argc, char** argv);
 
-// The page process: its window goes into the window <ebeveyn> at <alan>, and
-// shows <adres>. Arguments: kArguman <ebeveyn> <adres> <x> <y> <w> <h>.
+// The page process.
 int calistir(int argc, char** argv);
 
 // One line of the protocol, read.
@@ -39,6 +49,7 @@ struct Satir {
     QString deger;
 };
 std::optional<Satir> satirOku(const QByteArray& satir);
+// At most kSatirSiniri bytes: a longer value is cut.
 QByteArray satirYaz(const QString& tur, const QString& deger);
 std::optional<QRect> alanOku(const QString& deger);
 QString alanYaz(const QRect& r);
@@ -50,8 +61,10 @@ class WebSayfasiBaglam : public QObject {
     Q_OBJECT
     Q_PROPERTY(QUrl adres READ adres CONSTANT)
 public:
-    explicit WebSayfasiBaglam(QUrl adres, QObject* parent = nullptr) : QObject(parent), _adres(std::move(adres)) {}
+    using QObject::QObject;
     QUrl adres() const { return _adres; }
+    // Before the page's QML is made.
+    void setAdres(QUrl adres) { _adres = std::move(adres); }
     Q_INVOKABLE bool gezinebilir(const QUrl& adres) const;
     Q_INVOKABLE void bildir(const QString& tur, const QString& deger) const;
 
