@@ -408,9 +408,14 @@ void TahtaDinleyici::setBaglantiDurumu() {
     QPointer<TahtaDinleyici> self(this);
     [](QPointer<TahtaDinleyici> self, FirebaseVeritabani* db, QString yol) -> QCoro::Task<> {
         try {
-            co_await db->yaz(yol, 1);
+            // Said for this connection only: sent again after a drop, it would
+            // undo the on-disconnect write before the listens hold again.
+            co_await db->baglantidaYaz(yol, 1);
         } catch (const std::exception& e) {
-            if (self) self->_hata(QString::fromUtf8(e.what()), QStringLiteral("TahtaDinleyici->setBaglantiDurumu"));
+            // Cut off by a drop: the listens' next acceptance says it again.
+            const QString metin = QString::fromUtf8(e.what());
+            if (self && !metin.endsWith(QLatin1String(": disconnected")))
+                self->_hata(metin, QStringLiteral("TahtaDinleyici->setBaglantiDurumu"));
         }
     }(self, _veritabaniKok.get(), yol + QStringLiteral("/a/c"));
 }
@@ -427,12 +432,14 @@ void TahtaDinleyici::setTahtaDurum(const TahtaDurumDto& durum) {
             if (self) self->_hata(QString::fromUtf8(e.what()), QStringLiteral("TahtaDinleyici->setTahtaDurum"));
         }
     }(self, _veritabaniKok.get(), getTahtaAdres() + QStringLiteral("/a"), _durumKaydi(durum));
+    // Its c is the presence child: 1 only while the board hears the school, and
+    // only on this connection.
+    if (_varlikBir) setBaglantiDurumu();
 }
 
-TahtaDinleyici::Json TahtaDinleyici::_durumKaydi(const TahtaDurumDto& durum) const {
+TahtaDinleyici::Json TahtaDinleyici::_durumKaydi(const TahtaDurumDto& durum) {
     Json kayit = durum.toJson();
-    // Its c is the presence child: 1 only while the board hears the school.
-    kayit["c"] = _varlikBir ? 1 : 0;
+    kayit.erase("c");
     return kayit;
 }
 

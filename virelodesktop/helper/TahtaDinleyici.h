@@ -77,8 +77,10 @@ public:
     QCoro::Task<bool> isFirebaseOturumuGecerli();
     QCoro::Task<> dinlemeyeBasla();
     QCoro::Task<> dinlemeyiBitir();
-    // Updates the board node's state child with the five keys; returns at once.
+    // Updates the board node's state child with its keys; its c, the presence,
+    // is set to 1 while the board hears the school. Returns at once.
     void setTahtaDurum(const TahtaDurumDto& durum) override;
+    // Presence 1, for the present connection.
     void setBaglantiDurumu();
 
     // Board node S/a/B and school node S, from the current board record.
@@ -127,7 +129,7 @@ private:
     void _dinlemeOnaylandi(int abonelik);
     void _dinlemeReddedildi(const QString& ad, const QString& durum);
     void _varligiSifirla();
-    Json _durumKaydi(const TahtaDurumDto& durum) const;
+    static Json _durumKaydi(const TahtaDurumDto& durum);
 
     std::shared_ptr<TahtaDinleyiciOrtam> _ortam;
     std::unique_ptr<FirebaseKimlik> _kimlik;

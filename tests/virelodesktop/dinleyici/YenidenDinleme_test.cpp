@@ -73,6 +73,30 @@ TEST_F(YenidenDinlemeTest, ListensRefusedOnAGoodTokenLeaveThePresenceAtZeroUntil
     EXPECT_FALSE(dinleyici->girisTekrarBekliyor());
 }
 
+TEST_F(YenidenDinlemeTest, APresenceWriteCutOffByADropIsNotSentAgainWhileTheListensAreRefused) {
+    baslat();
+    dinleyici->veritabani()->setYenidenBaglanmaMs(20, 100);
+    dinleyici->setGirisTekrarMs(300, 600);
+    // A renewal whose presence write (and the state written with it) the
+    // server leaves unanswered; then the link drops, and the listens are refused.
+    rtdb().setCevapsizAksiyonlar({"p", "m"});
+    const qsizetype yazmalar = rtdb().alinanlar().count("p " + tahta("a/c"));
+    bildir(true);
+    ASSERT_TRUE(test::bekleKi([&] { return rtdb().alinanlar().count("p " + tahta("a/c")) > yazmalar; }));
+    dinleyici->setTahtaDurum(TahtaDurumDto{5, 1900000000, 1, 1, TahtaDurumDto::yontemKod});
+    ASSERT_TRUE(test::bekleKi([&] { return rtdb().alinanlar().contains("m " + tahta("a")); }));
+    rtdb().setCevapsizAksiyonlar({});
+    rtdb().setDinlemeReddi(true);
+    varligiIzle();
+    rtdb().alinanlariTemizle();
+    rtdb().baglantilariKopar();
+    ASSERT_TRUE(test::bekleKi([&] { return dinlemeIstekleri(tahta("c")) >= 2; }, 10000));
+    EXPECT_TRUE(hicBirOlmadi()) << "present while deaf";
+    EXPECT_EQ(rtdb().deger(tahta("a/c")), Json(0));
+    // The state itself goes again and arrives.
+    EXPECT_TRUE(test::bekleKi([&] { return rtdb().deger(tahta("a/b")) == Json(1900000000); }));
+}
+
 TEST_F(YenidenDinlemeTest, AListenRevokedByTheServerSetsThePresenceBackToZero) {
     baslat();
     dinleyici->setGirisTekrarMs(300, 600);

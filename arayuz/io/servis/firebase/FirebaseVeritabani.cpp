@@ -20,6 +20,7 @@ struct Istek : std::enable_shared_from_this<Istek> {
     Json govde;
     bool bitti = false;
     bool zamanDoldu = false;
+    bool baglantiyaBagli = false;  // never sent again on a later connection
     QString durum;
     Json veri;
     std::coroutine_handle<> devam;
@@ -224,6 +225,12 @@ void FirebaseVeritabani::_soketKapandi(QWebSocket* s) {
     _hazir = false;
     _elSikisildi = false;
     _yanitBekleyen.clear();
+    std::vector<IstekPtr> dusenler;
+    std::erase_if(_yazmalar, [&](const IstekPtr& i) {
+        if (i->baglantiyaBagli) dusenler.push_back(i);
+        return i->baglantiyaBagli;
+    });
+    for (auto& i : dusenler) i->tamamla("disconnected", Json());
     _beklenenParca = 0;
     _parcalar.clear();
     _canliTut.stop();
@@ -624,6 +631,18 @@ QCoro::Task<> FirebaseVeritabani::yaz(const QString& yol, const Json& deger, int
     _yazmalar.push_back(istek);
     _gonder(istek);
     co_await _bekle(istek, zamanAsimiMs);
+}
+
+QCoro::Task<> FirebaseVeritabani::baglantidaYaz(const QString& yol, const Json& deger) {
+    auto istek = _istekOlustur("p", {{"p", metin(telYolu(yol))}, {"d", deger}});
+    istek->baglantiyaBagli = true;
+    if (!_hazir) {
+        istek->tamamla("disconnected", Json());
+    } else {
+        _yazmalar.push_back(istek);
+        _gonder(istek);
+    }
+    co_await _bekle(istek, -1);
 }
 
 QCoro::Task<> FirebaseVeritabani::guncelle(const QString& yol, const Json& cocuklar, int zamanAsimiMs) {

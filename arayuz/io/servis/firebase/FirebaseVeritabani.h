@@ -68,6 +68,10 @@ public:
     // none) throws but the write stays queued and is still delivered.
     QCoro::Task<> yaz(const QString& yol, const Json& deger, int zamanAsimiMs = -1);
     QCoro::Task<> guncelle(const QString& yol, const Json& cocuklar, int zamanAsimiMs = -1);
+    // A write that holds only for the connection it is made on, for what the
+    // on-disconnect writes undo: made offline, or cut off by a drop before its
+    // acknowledgement, it fails ("disconnected") and is never sent again.
+    QCoro::Task<> baglantidaYaz(const QString& yol, const Json& deger);
     // One read from the server.
     QCoro::Task<Json> oku(const QString& yol, int zamanAsimiMs = 30000);
 

@@ -333,6 +333,41 @@ TEST_F(FirebaseVeritabaniTest, AnAnswerToAListenSinceMadeAgainIsNotTheNewOnes) {
     EXPECT_EQ(onay[1][0].toInt(), ikinci);
 }
 
+TEST_F(FirebaseVeritabaniTest, AWriteForTheConnectionIsNotSentAgainAfterADrop) {
+    auto db = istemci();
+    ASSERT_TRUE(test::bekleKi([&] { return db->bagli(); }));
+    test::bekle(db->baglantidaYaz("/42/varlik", 1));
+    EXPECT_EQ(sunucu.deger("/42/varlik"), 1);
+
+    // Both writes left unanswered, then the connection drops: the ordinary one
+    // goes again on the next connection, the one for the connection fails.
+    sunucu.setCevapsizAksiyonlar({"p"});
+    QString sonuc;
+    auto baglantidaFn = [&]() -> QCoro::Task<> {
+        try {
+            co_await db->baglantidaYaz("/42/varlik", 2);
+            sonuc = "ok";
+        } catch (const std::exception& e) {
+            sonuc = QString::fromUtf8(e.what());
+        }
+    };
+    auto baglantida = baglantidaFn();
+    gorev::baslat(db->yaz("/42/kalici", 3), "test");
+    ASSERT_TRUE(test::bekleKi([&] { return sunucu.alinanlar().count("p /42/kalici") == 1; }));
+    sunucu.setCevapsizAksiyonlar({});
+    sunucu.alinanlariTemizle();
+    sunucu.baglantilariKopar();
+    ASSERT_TRUE(test::bekleKi([&] { return sunucu.deger("/42/kalici") == 3; }));
+    EXPECT_TRUE(sonuc.endsWith(": disconnected")) << sonuc.toStdString();
+    EXPECT_FALSE(sunucu.alinanlar().contains("p /42/varlik")) << sunucu.alinanlar().join(", ").toStdString();
+    EXPECT_EQ(sunucu.deger("/42/varlik"), 1);
+
+    // Offline it fails at once.
+    db->baglantiyiKes();
+    ASSERT_TRUE(test::bekleKi([&] { return !db->bagli(); }));
+    EXPECT_THROW(test::bekle(db->baglantidaYaz("/42/varlik", 4)), std::runtime_error);
+}
+
 TEST_F(FirebaseVeritabaniTest, CevrimdisiIsteklerBaglaninceGider) {
     auto db = std::make_unique<FirebaseVeritabani>(rtdb::ayar(sunucu.veritabaniUrl()));
     db->setYenidenBaglanmaMs(20, 100);
