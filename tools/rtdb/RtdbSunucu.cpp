@@ -242,6 +242,7 @@ Json RtdbSunucu::_tokenVer(const QString& uid) {
         for (auto it = talepler.begin(); it != talepler.end(); ++it) yuk[it.key()] = it.value();
     const QString yenileme = rastgele(24);
     _yenilemeler[yenileme] = uid;
+    _sonTokenBitisi = simdi + _tokenSuresiSn;
     return {{"id", jwtImzasiz(yuk).toStdString()}, {"yenileme", yenileme.toStdString()}};
 }
 
@@ -254,6 +255,9 @@ std::optional<RtdbSunucu::HttpYanit> RtdbSunucu::kimlikIstegi(const QString& yol
     const bool yenile = yol == "/v1/token";
     const bool bak = yol == "/v1/accounts:lookup";
     if (!giris && !yenile && !bak) return std::nullopt;
+    if (_kimlikArizasi == KimlikArizasi::sunucuHatasi) return _hata(500, "INTERNAL");
+    if (_kimlikArizasi == KimlikArizasi::bozukJson)
+        return HttpYanit{200, QByteArray(R"({"kind":"identitytoolkit#VerifyCustomTokenResponse","idToken":)"), "application/json"};
     if (!_apiAnahtari.isEmpty() && sorgu.queryItemValue("key") != _apiAnahtari)
         return _hata(400, "API key not valid. Please pass a valid API key.");
 
@@ -339,6 +343,11 @@ void RtdbSunucu::httpSunucusunaBagla(QHttpServer& sunucu) {
 void RtdbSunucu::soketEkle(QWebSocket* soket) {
     if (!soket) return;
     soket->setParent(this);
+    if (_baglantiReddi) {
+        connect(soket, &QWebSocket::disconnected, soket, &QObject::deleteLater);
+        soket->abort();
+        return;
+    }
     if (!_yonlendirme.isEmpty()) {
         soket->sendTextMessage(QString::fromStdString(
             Json({{"t", "c"}, {"d", {{"t", "r"}, {"d", _yonlendirme.toStdString()}}}}).dump()));
@@ -508,7 +517,7 @@ void RtdbSunucu::_istekIsle(const IstemciPtr& c, int r, const QString& a, const 
         c->talepler = Json();
         _yanitla(c, r, "ok");
     } else if (a == "q") {
-        if (!_izinli(c, yol)) {
+        if (_dinlemeReddi || !_izinli(c, yol)) {
             _yanitla(c, r, "permission_denied", "Permission denied");
             return;
         }
@@ -596,6 +605,7 @@ void RtdbSunucu::_degistir(const QString& yol, const Json& veri, bool birlestir)
     } else {
         koy(_veri, parcala(yol), 0, normallestir(veri));
     }
+    emit veriDegisti("/" + yol);
     const std::string tel = ("/" + yol).toStdString();
     for (auto& [id, c] : _istemciler) {
         const bool ustte = std::any_of(c->dinlemeler.begin(), c->dinlemeler.end(),

@@ -82,6 +82,8 @@ public:
     void setApiAnahtari(const QString& anahtar) { _apiAnahtari = anahtar; }
     void setProje(const QString& proje) { _proje = proje; }
     void setTokenSuresiSn(int sn) { _tokenSuresiSn = sn; }
+    // Unix second at which the last ID token issued runs out (0: none yet).
+    qint64 sonTokenBitisi() const { return _sonTokenBitisi; }
     // Claims put into the next token issued for the user (sign-in or refresh).
     void setKullaniciTalepleri(const QString& uid, const Json& talepler) { _talepler[uid] = talepler; }
     // Every refresh token issued so far stops working.
@@ -100,6 +102,17 @@ public:
     // 0: at once.
     void setYazmaGecikmesiMs(int ms) { _yazmaGecikmesiMs = ms; }
     int bekleyenYazmaSayisi() const { return int(_bekleyenYazmalar.size()); }
+
+    // --- faults (tests of a service in trouble) ---
+    // The identity endpoints answer status 500, or status 200 with a body cut
+    // off inside its JSON, instead of their reply.
+    enum class KimlikArizasi { yok, sunucuHatasi, bozukJson };
+    void setKimlikArizasi(KimlikArizasi a) { _kimlikArizasi = a; }
+    // Every listen is refused with permission_denied, whatever the token says;
+    // auth, reads and writes go on as usual.
+    void setDinlemeReddi(bool acik) { _dinlemeReddi = acik; }
+    // New database connections are closed at once, as with the link down.
+    void setBaglantiReddi(bool acik) { _baglantiReddi = acik; }
 
     // --- control and observation (tests) ---
     // Drops every client connection without a close handshake.
@@ -123,6 +136,8 @@ signals:
     void istemciBaglandi();
     void istemciAyrildi();
     void istekGeldi(const QString& aksiyon, const QString& yol);
+    // After any change of the data, by a client, an on-disconnect write or yaz/guncelle.
+    void veriDegisti(const QString& yol);
 
 private:
     struct Istemci {
@@ -164,6 +179,10 @@ private:
     QString _apiAnahtari;
     QString _proje = "demo-virelo";
     int _tokenSuresiSn = 3600;
+    qint64 _sonTokenBitisi = 0;
+    KimlikArizasi _kimlikArizasi = KimlikArizasi::yok;
+    bool _dinlemeReddi = false;
+    bool _baglantiReddi = false;
     QMap<QString, Json> _talepler;
     QMap<QString, QString> _yenilemeler;  // refresh token -> uid
     QString _elSikismaHost;

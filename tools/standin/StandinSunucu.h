@@ -115,6 +115,8 @@ public:
 
     // Control calls, the same as the HTTP control API.
     void hataEkle(const Hata& h) { _hatalar.append(h); }
+    // The faults only; requests, data and held connections stay.
+    void hatalariTemizle() { _hatalar.clear(); }
     void sifirla();  // faults, records, held requests and the data back to the fixture
     void askidakileriKopar();  // closes the held connections, keeps everything else
     const QList<Istek>& istekler() const { return _istekler; }

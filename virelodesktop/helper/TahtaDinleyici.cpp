@@ -1,5 +1,6 @@
 #include "helper/TahtaDinleyici.h"
 
+#include <QRandomGenerator>
 #include <QTimer>
 #include <algorithm>
 #include <limits>
@@ -12,6 +13,7 @@
 #include "io/LogHelper.h"
 #include "io/Saat.h"
 #include "io/SesSeviyesi.h"
+#include "io/servis/RestApiBase.h"
 #include "io/servis/esitleme/EsitlemeServis.h"
 #include "io/servis/firebase/FirebaseAyar.h"
 #include "io/servis/firebase/FirebaseKimlik.h"
@@ -76,6 +78,10 @@ TahtaDinleyici::TahtaDinleyici(std::shared_ptr<TahtaDinleyiciOrtam> ortam, QObje
     // A retry is one more online report: the newest report decides.
     connect(&_girisTekrar, &QTimer::timeout, this,
             [this] { gorev::baslat(_baglantiRaporu(true), QStringLiteral("TahtaDinleyici->init")); });
+    // Emitted inside the reply's handling, before its caller goes on: a
+    // sign-in's own token request finds no retry waiting.
+    connect(&RestYanitlari::inst(), &RestYanitlari::basariliYanit, this,
+            [this] { _girisiSimdiDene(GirisHatasi::servis); });
 }
 
 void TahtaDinleyici::setGirisTekrarMs(int enAz, int enCok) {
@@ -85,8 +91,24 @@ void TahtaDinleyici::setGirisTekrarMs(int enAz, int enCok) {
 }
 
 void TahtaDinleyici::_girisBasarisiz() {
-    _girisTekrar.start(_girisBeklemeMs);
-    _girisBeklemeMs = int(std::min<qint64>(_girisEnCokMs, qint64(_girisBeklemeMs) * 2));
+    const int taban = _girisBeklemeMs;
+    const int pay = int(qint64(taban) * girisTekrarSapmaYuzde / 100);
+    _girisTekrar.start(std::max(1, taban - int(QRandomGenerator::global()->bounded(pay + 1))));
+    _girisBeklemeMs = int(std::min<qint64>(_girisEnCokMs, qint64(taban) * 2));
+}
+
+void TahtaDinleyici::_girisiSimdiDene(GirisHatasi kaynak) {
+    if (!_girisTekrar.isActive() || _raporSuruyor || kaynak != _girisHatasiKaynagi) return;
+    _girisTekrar.stop();
+    // From the event loop: the reply that brought this is still being handled.
+    QTimer::singleShot(0, this, [this] { gorev::baslat(_baglantiRaporu(true), QStringLiteral("TahtaDinleyici->init")); });
+}
+
+void TahtaDinleyici::_reddiIsle() {
+    // A refusal answered by a report still deciding is that report's business.
+    if (!_dinleniyor || _raporSuruyor || _girisTekrar.isActive()) return;
+    _girisHatasiKaynagi = GirisHatasi::kimlik;
+    _girisBasarisiz();
 }
 
 void TahtaDinleyici::_girisHatasi(const QString& mesaj) {
@@ -150,16 +172,26 @@ QCoro::Task<> TahtaDinleyici::init() {
             _kimlik = std::make_unique<FirebaseKimlik>(ayar);
             db->kimlikBagla(_kimlik.get());
             // After a dropped socket the server has written presence 0; the
-            // client restores the listens, so the board is present again.
+            // client restores the listens, and their acceptance the presence.
             connect(db.get(), &FirebaseVeritabani::baglantiDegisti, this, [this](bool bagli) {
-                if (!bagli) return;
-                if (_dinleniyor) setBaglantiDurumu();
+                if (!bagli) {
+                    _onaylananlar.clear();
+                    _varlikBir = false;
+                    return;
+                }
                 // The socket back often means the service is back: a failed sign-in is tried now.
                 if (_girisTekrar.isActive()) {
                     _girisTekrar.stop();
                     gorev::baslat(_baglantiRaporu(true), QStringLiteral("TahtaDinleyici->init"));
                 }
             });
+            connect(db.get(), &FirebaseVeritabani::dinlemeOnaylandi, this, &TahtaDinleyici::_dinlemeOnaylandi);
+            // A refused auth refuses every listen after it: signed in again, they are made again.
+            connect(db.get(), &FirebaseVeritabani::yetkiHatasi, this, [this](const QString& durum) {
+                _girisHatasi(QStringLiteral("Database refused the sign-in: ") + durum);
+                _reddiIsle();
+            });
+            connect(_kimlik.get(), &FirebaseKimlik::basariliYanit, this, [this] { _girisiSimdiDene(GirisHatasi::kimlik); });
             _veritabaniKok = std::move(db);
             _veritabaniKok->baglan();
         } catch (const std::exception& e) {
@@ -188,19 +220,23 @@ QCoro::Task<> TahtaDinleyici::_baglantiRaporu(bool) {
     // network goes must not subscribe after the offline one.
     const int no = ++_raporNo;
     _girisTekrar.stop();
+    _raporSuruyor = true;
     const bool var = co_await InternetHelper::internetVar();
     if (!self || no != _raporNo) co_return;
     if (var) {
         const bool gecerli = co_await isFirebaseOturumuGecerli();
         if (!self || no != _raporNo) co_return;
+        _raporSuruyor = false;
         // Listens without a sign-in are all refused: none until it holds.
         if (!gecerli) {
             _girisBasarisiz();
             co_return;
         }
-        _girisBeklemeMs = _girisEnAzMs;
+        // The wait starts from the least again once the listens are accepted.
+        _girisTekrar.stop();
         gorev::baslat(dinlemeyeBasla(), QStringLiteral("TahtaDinleyici->dinlemeyeBasla"));
     } else {
+        _raporSuruyor = false;
         gorev::baslat(dinlemeyiBitir(), QStringLiteral("TahtaDinleyici->dinlemeyiBitir"));
     }
 }
@@ -217,6 +253,7 @@ std::optional<QString> TahtaDinleyici::_getFirebaseOturumOkulId(const Json& tale
 QCoro::Task<bool> TahtaDinleyici::isFirebaseOturumuGecerli() {
     if (!_kimlik) co_return false;
     QPointer<TahtaDinleyici> self(this);
+    _girisHatasiKaynagi = GirisHatasi::yok;
     try {
         for (int deneme = 0; deneme < girisDenemeSiniri; ++deneme) {
             auto okul = _ortam->okul();
@@ -228,6 +265,7 @@ QCoro::Task<bool> TahtaDinleyici::isFirebaseOturumuGecerli() {
                 const std::optional<QString> token = co_await OkulServis::inst().firebaseTokenOlustur(*okul);
                 if (!self) co_return false;
                 if (!token || token->isEmpty()) {
+                    _girisHatasiKaynagi = GirisHatasi::servis;
                     _girisHatasi(QStringLiteral("Failed to generate login token on server"));
                     co_return false;
                 }
@@ -255,7 +293,10 @@ QCoro::Task<bool> TahtaDinleyici::isFirebaseOturumuGecerli() {
         _girisHatasi(QStringLiteral("Virelo management school session is invalid"));
         co_return false;
     } catch (const std::exception& e) {
-        if (self) _girisHatasi(QString::fromUtf8(e.what()));
+        if (self) {
+            _girisHatasiKaynagi = GirisHatasi::kimlik;
+            _girisHatasi(QString::fromUtf8(e.what()));
+        }
         co_return false;
     }
 }
@@ -267,6 +308,8 @@ QCoro::Task<> TahtaDinleyici::dinlemeyeBasla() {
     try {
         for (auto& [ad, id] : _abonelikler) _veritabaniKok->dinlemeyiBirak(id);
         _abonelikler.clear();
+        _onaylananlar.clear();
+        _varlikBir = false;
 
         const QString tahtaYolu = getTahtaAdres();
         const QString okulYolu = getOkulAdres();
@@ -287,8 +330,8 @@ QCoro::Task<> TahtaDinleyici::dinlemeyeBasla() {
                     self->_hata(metin, QStringLiteral("TahtaDinleyici->onDisconnect"));
             }
         }(self, _veritabaniKok.get(), varlik);
+        // Present only once every listen is accepted (_dinlemeOnaylandi).
         _dinleniyor = true;
-        setBaglantiDurumu();
 
         const QStringList yollar = {tahtaYolu + "/a", tahtaYolu + "/c", tahtaYolu + "/d", tahtaYolu + "/f",
                                     tahtaYolu + "/b", okulYolu + "/b",  okulYolu + "/d",  okulYolu + "/e"};
@@ -301,7 +344,7 @@ QCoro::Task<> TahtaDinleyici::dinlemeyeBasla() {
                     if (self) self->_degerGeldi(ad, deger);
                 },
                 [self, ad](const QString& durum) {
-                    if (self) self->_hata(durum, QStringLiteral("TahtaDinleyici->dinlemeyeBasla->") + ad);
+                    if (self) self->_dinlemeReddedildi(ad, durum);
                 });
         }
     } catch (const std::exception& e) {
@@ -314,7 +357,48 @@ QCoro::Task<> TahtaDinleyici::dinlemeyiBitir() {
     if (_veritabaniKok)
         for (auto& [ad, id] : _abonelikler) _veritabaniKok->dinlemeyiBirak(id);
     _abonelikler.clear();
+    _onaylananlar.clear();
     co_return;
+}
+
+void TahtaDinleyici::_dinlemeOnaylandi(int abonelik) {
+    auto it = std::find_if(_abonelikler.begin(), _abonelikler.end(), [&](const auto& a) { return a.second == abonelik; });
+    if (it == _abonelikler.end()) return;
+    _onaylananlar.insert(it->first);
+    _reddedilenler.erase(it->first);
+    if (!_dinleniyor || _varlikBir || qsizetype(_onaylananlar.size()) < abonelikAdlari().size()) return;
+    // The board hears the school: it says so, and a later failure waits the least again.
+    _varlikBir = true;
+    _girisBeklemeMs = _girisEnAzMs;
+    setBaglantiDurumu();
+}
+
+void TahtaDinleyici::_dinlemeReddedildi(const QString& ad, const QString& durum) {
+    // The client has ended the subscription; the renewal after the next sign-in makes it again.
+    _abonelikler.erase(ad);
+    _onaylananlar.erase(ad);
+    // Tried again all day while it is refused: logged when it starts.
+    if (_reddedilenler.insert(ad).second) _hata(durum, QStringLiteral("TahtaDinleyici->dinlemeyeBasla->") + ad);
+    if (_varlikBir) {
+        _varlikBir = false;
+        _varligiSifirla();
+    }
+    _reddiIsle();
+}
+
+void TahtaDinleyici::_varligiSifirla() {
+    if (!_veritabaniKok) return;
+    const QString yol = getTahtaAdres();
+    if (yol.isEmpty()) return;
+    QPointer<TahtaDinleyici> self(this);
+    [](QPointer<TahtaDinleyici> self, FirebaseVeritabani* db, QString yol) -> QCoro::Task<> {
+        try {
+            co_await db->yaz(yol, 0);
+        } catch (const std::exception& e) {
+            // Refused as the listens were: the on-disconnect write sets it when the link drops.
+            if (self) self->_hata(QString::fromUtf8(e.what()), QStringLiteral("TahtaDinleyici->setBaglantiDurumu"), false);
+        }
+    }(self, _veritabaniKok.get(), yol + QStringLiteral("/a/c"));
 }
 
 void TahtaDinleyici::setBaglantiDurumu() {
@@ -324,9 +408,14 @@ void TahtaDinleyici::setBaglantiDurumu() {
     QPointer<TahtaDinleyici> self(this);
     [](QPointer<TahtaDinleyici> self, FirebaseVeritabani* db, QString yol) -> QCoro::Task<> {
         try {
-            co_await db->yaz(yol, 1);
+            // Said for this connection only: sent again after a drop, it would
+            // undo the on-disconnect write before the listens hold again.
+            co_await db->baglantidaYaz(yol, 1);
         } catch (const std::exception& e) {
-            if (self) self->_hata(QString::fromUtf8(e.what()), QStringLiteral("TahtaDinleyici->setBaglantiDurumu"));
+            // Cut off by a drop: the listens' next acceptance says it again.
+            const QString metin = QString::fromUtf8(e.what());
+            if (self && !metin.endsWith(QLatin1String(": disconnected")))
+                self->_hata(metin, QStringLiteral("TahtaDinleyici->setBaglantiDurumu"));
         }
     }(self, _veritabaniKok.get(), yol + QStringLiteral("/a/c"));
 }
@@ -342,7 +431,16 @@ void TahtaDinleyici::setTahtaDurum(const TahtaDurumDto& durum) {
         } catch (const std::exception& e) {
             if (self) self->_hata(QString::fromUtf8(e.what()), QStringLiteral("TahtaDinleyici->setTahtaDurum"));
         }
-    }(self, _veritabaniKok.get(), getTahtaAdres() + QStringLiteral("/a"), durum.toJson());
+    }(self, _veritabaniKok.get(), getTahtaAdres() + QStringLiteral("/a"), _durumKaydi(durum));
+    // Its c is the presence child: 1 only while the board hears the school, and
+    // only on this connection.
+    if (_varlikBir) setBaglantiDurumu();
+}
+
+TahtaDinleyici::Json TahtaDinleyici::_durumKaydi(const TahtaDurumDto& durum) {
+    Json kayit = durum.toJson();
+    kayit.erase("c");
+    return kayit;
 }
 
 void TahtaDinleyici::_degerGeldi(const QString& ad, const Json& deger) {

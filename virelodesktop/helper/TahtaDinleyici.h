@@ -1,8 +1,9 @@
 #pragma once
 // The board's one listener on the realtime database: signs the board in with
-// its school's custom token, marks it present, follows the board node (state,
-// command, notice, countdown, change stamps) and the school's change stamps,
-// and renews all of that whenever the network comes back.
+// its school's custom token, follows the board node (state, command, notice,
+// countdown, change stamps) and the school's change stamps, marks the board
+// present once all of them are heard, and renews all of that whenever the
+// network comes back or the sign-in holds again after a refusal.
 
 #include <QObject>
 #include <QPointer>
@@ -11,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <qcoro/qcorotask.h>
@@ -53,11 +55,14 @@ public:
     static constexpr int komutSifirlamaZamanAsimiMs = 5000;
     // Sign-in attempts when the token names another school.
     static constexpr int girisDenemeSiniri = 3;
-    // A failed sign-in is tried again after this wait, doubled after each
-    // failure up to the most; at once when the database socket or the link
-    // comes back.
+    // A failed sign-in, a refused auth or a refused listen is tried again after
+    // this wait, doubled after each failure up to the most, and cut by up to
+    // the spread at random so that a school's boards do not all ask at once.
+    // At once when the database socket or the link comes back, or when the
+    // service that failed answers a request again.
     static constexpr int girisTekrarEnAzMs = 5000;
-    static constexpr int girisTekrarEnCokMs = 5 * 60 * 1000;
+    static constexpr int girisTekrarEnCokMs = 60 * 1000;
+    static constexpr int girisTekrarSapmaYuzde = 20;
 
     // The board's own, plugged into the board management (once, at start).
     static void tahtayaBagla();
@@ -72,8 +77,10 @@ public:
     QCoro::Task<bool> isFirebaseOturumuGecerli();
     QCoro::Task<> dinlemeyeBasla();
     QCoro::Task<> dinlemeyiBitir();
-    // Updates the board node's state child with the five keys; returns at once.
+    // Updates the board node's state child with its keys; its c, the presence,
+    // is set to 1 while the board hears the school. Returns at once.
     void setTahtaDurum(const TahtaDurumDto& durum) override;
+    // Presence 1, for the present connection.
     void setBaglantiDurumu();
 
     // Board node S/a/B and school node S, from the current board record.
@@ -112,8 +119,17 @@ private:
     QCoro::Task<> _damgaGeldi(QString ad, qint64 damga);
     QCoro::Task<> _baglantiRaporu(bool cevrimici);
     void _hata(const QString& mesaj, const QString& konum, bool bildir = true);
+    // Which side failed the last sign-in: the school's service (no token) or
+    // the identity service and the database's auth.
+    enum class GirisHatasi { yok, servis, kimlik };
     void _girisBasarisiz();
     void _girisHatasi(const QString& mesaj);
+    void _girisiSimdiDene(GirisHatasi kaynak);
+    void _reddiIsle();
+    void _dinlemeOnaylandi(int abonelik);
+    void _dinlemeReddedildi(const QString& ad, const QString& durum);
+    void _varligiSifirla();
+    static Json _durumKaydi(const TahtaDurumDto& durum);
 
     std::shared_ptr<TahtaDinleyiciOrtam> _ortam;
     std::unique_ptr<FirebaseKimlik> _kimlik;
@@ -127,6 +143,7 @@ private:
     qint64 _sonrakiMakineKomutu = 0;
     int _sifirlanacakKomut = 0;  // changes when a reset is acknowledged or fails
     int _raporNo = 0;
+    bool _raporSuruyor = false;  // the newest report has not decided yet
     int _aboneNo = 0;
     QString _kopuncaYolu;
     QTimer _girisTekrar;
@@ -134,4 +151,8 @@ private:
     int _girisEnCokMs = girisTekrarEnCokMs;
     int _girisBeklemeMs = girisTekrarEnAzMs;  // the next failure's wait
     QString _sonGirisHatasi;  // logged once while the sign-in keeps failing alike
+    GirisHatasi _girisHatasiKaynagi = GirisHatasi::yok;
+    std::set<QString> _onaylananlar;   // accepted on this connection since the last renewal
+    std::set<QString> _reddedilenler;  // refused and logged, until accepted again
+    bool _varlikBir = false;           // presence 1 written since the last renewal or drop
 };

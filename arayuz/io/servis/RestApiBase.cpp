@@ -134,6 +134,12 @@ bool jsonTuruMu(const QByteArray& icerikTuru) {
 
 }  // namespace
 
+RestYanitlari& RestYanitlari::inst() {
+    // Never destroyed: replies may still end after the application object.
+    static auto* i = new RestYanitlari;
+    return *i;
+}
+
 RestApiBase::RestApiBase() : _nam(std::make_unique<QNetworkAccessManager>()) {
     // A redirect is answered like any status other than 200; following it could
     // move a token to another scheme or host.
@@ -165,6 +171,7 @@ QCoro::Task<RestApiBase::Yanit> RestApiBase::_bekle(QNetworkReply* reply) {
     y.status = durum.toInt();
     y.govde = reply->readAll();
     y.icerikTuru = reply->rawHeader("Content-Type");
+    if (y.status == 200) emit RestYanitlari::inst().basariliYanit();
     co_return y;
 }
 

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QNetworkAccessManager>
+#include <QObject>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -14,6 +15,17 @@
 #include "io/servis/Talep.h"
 
 class QNetworkReply;
+
+// Replies of either root with status 200, process-wide: whoever waits after the
+// service failed may try again at once.
+class RestYanitlari : public QObject {
+    Q_OBJECT
+public:
+    static RestYanitlari& inst();
+
+signals:
+    void basariliYanit();
+};
 
 class RestApiBase {
 public:

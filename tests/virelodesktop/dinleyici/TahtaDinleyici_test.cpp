@@ -5,6 +5,7 @@
 #include "virelodesktop/dinleyici/DinleyiciFixture.h"
 
 #include <map>
+#include <set>
 
 #include "Dil.h"
 #include "io/Saat.h"
@@ -307,8 +308,12 @@ TEST_F(TahtaDinleyiciTest, AFailedSignInIsTriedAgainWithAGrowingWaitAndNothingIs
 
     // Each check of an online report asks for one token; init's own check
     // schedules nothing, so the wait set after the n-th request is the
-    // (n-1)-th: the least, doubled after each failure up to the most.
+    // (n-1)-th: the least, doubled after each failure up to the most, and cut
+    // by up to a fifth at random.
     auto beklemeSonra = [](int n, int enAz, int enCok) { return int(std::min<qint64>(qint64(enAz) << (n - 2), enCok)); };
+    auto araliktaMi = [](int ms, int taban) {
+        return ms <= taban && ms >= taban - taban * TahtaDinleyici::girisTekrarSapmaYuzde / 100;
+    };
 
     // The board's own waits: five seconds first.
     int once = tokenIstekleri();
@@ -316,10 +321,11 @@ TEST_F(TahtaDinleyiciTest, AFailedSignInIsTriedAgainWithAGrowingWaitAndNothingIs
     test::bekle(dinleyici->init());
     ASSERT_TRUE(test::bekleKi([&] { return dinleyici->girisTekrarBekliyor() && dinleyici->veritabani()->bagli(); }));
     // The socket coming up may have brought one try forward.
-    EXPECT_EQ(dinleyici->girisTekrarBeklemesiMs(),
-              beklemeSonra(tokenIstekleri() - once, TahtaDinleyici::girisTekrarEnAzMs, TahtaDinleyici::girisTekrarEnCokMs));
+    EXPECT_PRED2(araliktaMi, dinleyici->girisTekrarBeklemesiMs(),
+                 beklemeSonra(tokenIstekleri() - once, TahtaDinleyici::girisTekrarEnAzMs, TahtaDinleyici::girisTekrarEnCokMs));
     EXPECT_EQ(TahtaDinleyici::girisTekrarEnAzMs, 5000);
-    EXPECT_EQ(TahtaDinleyici::girisTekrarEnCokMs, 300000);
+    EXPECT_EQ(TahtaDinleyici::girisTekrarEnCokMs, 60000);
+    EXPECT_EQ(TahtaDinleyici::girisTekrarSapmaYuzde, 20);
     dinleyici.reset();
     test::olaylariIsle(50);
 
@@ -335,7 +341,13 @@ TEST_F(TahtaDinleyiciTest, AFailedSignInIsTriedAgainWithAGrowingWaitAndNothingIs
         if (dinleyici->girisTekrarBekliyor()) beklemeler[tokenIstekleri() - once] = dinleyici->girisTekrarBeklemesiMs();
         return tokenIstekleri() - once >= 6;
     }, 30000));
-    for (const auto& [n, ms] : beklemeler) EXPECT_EQ(ms, beklemeSonra(n, 200, 800)) << "after request " << n;
+    std::set<int> farkli;
+    for (const auto& [n, ms] : beklemeler) {
+        EXPECT_PRED2(araliktaMi, ms, beklemeSonra(n, 200, 800)) << "after request " << n;
+        if (n >= 4) farkli.insert(ms);
+    }
+    // Spread at random, not the same cut each time.
+    EXPECT_GT(farkli.size(), 1u);
     // The socket is long up by the third: nothing cut those waits short.
     for (int n : {3, 4, 5}) EXPECT_TRUE(beklemeler.count(n)) << "no wait seen after request " << n;
     // Nothing was subscribed nor marked present without a sign-in.

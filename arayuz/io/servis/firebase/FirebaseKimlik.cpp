@@ -58,7 +58,10 @@ QCoro::Task<FirebaseKimlik::Json> FirebaseKimlik::_gonder(QUrl url, QByteArray g
     const int kod = yanit->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QByteArray ham = yanit->readAll();
     Json j = Json::parse(ham.toStdString(), nullptr, false);
-    if (kod == 200 && j.is_object()) co_return j;
+    if (kod == 200 && j.is_object()) {
+        emit basariliYanit();
+        co_return j;
+    }
     if (j.is_object() && j.contains("error") && j["error"].is_object() && j["error"].contains("message") &&
         j["error"]["message"].is_string())
         throw KimlikHatasi(j["error"]["message"].get<std::string>());
@@ -92,8 +95,9 @@ void FirebaseKimlik::_tokenKoy(const QString& idToken, const QString& yenilemeTo
     _uid = QString::fromStdString(yuk.value("user_id", yuk.value("sub", std::string())));
     _bitisMs = Saat::simdiMs() + sureSn * 1000;
     // Well before the end; a short-lived token is refreshed at half its life.
-    const qint64 onceSn = sureSn > 2 * _payiSn ? sureSn - _payiSn : sureSn / 2;
-    _zamanlayici.start(int(std::clamp<qint64>(onceSn, 1, 86400) * 1000));
+    const qint64 onceSn = std::clamp<qint64>(sureSn > 2 * _payiSn ? sureSn - _payiSn : sureSn / 2, 1, 86400);
+    _yenilemeMs = Saat::simdiMs() + onceSn * 1000;
+    _zamanlayici.start(int(onceSn * 1000));
     emit tokenDegisti(_idToken);
 }
 
@@ -105,6 +109,7 @@ void FirebaseKimlik::_cikisTemizle() {
     _yenilemeToken.clear();
     _uid.clear();
     _bitisMs = 0;
+    _yenilemeMs = 0;
     if (vardi) emit tokenDegisti(QString());
 }
 
@@ -149,9 +154,11 @@ QCoro::Task<> FirebaseKimlik::_yenile() {
     emit _yenilemeBitti();
 }
 
+bool FirebaseKimlik::yenilenmeli() const { return girisYapildi() && Saat::simdiMs() >= _yenilemeMs; }
+
 QCoro::Task<QString> FirebaseKimlik::idToken(bool zorla) {
     if (!girisYapildi()) throw std::runtime_error("not signed in");
-    if (zorla || Saat::simdiMs() > _bitisMs - qint64(_payiSn) * 1000) co_await _yenile();
+    if (zorla || yenilenmeli()) co_await _yenile();
     if (!girisYapildi()) throw std::runtime_error("not signed in");
     // A copy: QCoro moves from any non-const lvalue given to co_return.
     co_return QString(_idToken);

@@ -30,6 +30,8 @@ public:
     // A token good for a while yet: refreshed when forced or close to its end.
     // Throws when signed out or when the refresh fails.
     QCoro::Task<QString> idToken(bool zorla = false);
+    // Signed in and the token has run out or runs out within the refresh margin.
+    bool yenilenmeli() const;
     // The claims of the ID token's payload (no signature check).
     QCoro::Task<Json> talepler(bool zorla = false);
     QCoro::Task<> cikisYap();
@@ -40,6 +42,8 @@ public:
 signals:
     // A new ID token; empty at sign-out.
     void tokenDegisti(const QString& idToken);
+    // The identity service answered a request with status 200 and a readable body.
+    void basariliYanit();
     void _yenilemeBitti();
 
 private:
@@ -56,6 +60,7 @@ private:
     QString _yenilemeToken;
     QString _uid;
     qint64 _bitisMs = 0;
+    qint64 _yenilemeMs = 0;  // when the token is due for its refresh
     int _payiSn = 300;
     quint64 _nesil = 0;  // bumped at sign-in and sign-out; a late refresh of an old session is dropped
     bool _yenileniyor = false;

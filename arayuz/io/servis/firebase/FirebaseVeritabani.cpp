@@ -20,6 +20,7 @@ struct Istek : std::enable_shared_from_this<Istek> {
     Json govde;
     bool bitti = false;
     bool zamanDoldu = false;
+    bool baglantiyaBagli = false;  // never sent again on a later connection
     QString durum;
     Json veri;
     std::coroutine_handle<> devam;
@@ -196,6 +197,8 @@ void FirebaseVeritabani::_ac() {
     if (!_oturum.isEmpty()) url += "&ls=" + QString::fromLatin1(QUrl::toPercentEncoding(_oturum));
     auto* s = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
     _soket = s;
+    ++_baglantiNo;
+    _elSikisildi = false;
     _beklenenParca = 0;
     _parcalar.clear();
     _soketBozuk = false;
@@ -220,7 +223,14 @@ void FirebaseVeritabani::_soketKapandi(QWebSocket* s) {
     s->deleteLater();
     const bool hazirdi = _hazir;
     _hazir = false;
+    _elSikisildi = false;
     _yanitBekleyen.clear();
+    std::vector<IstekPtr> dusenler;
+    std::erase_if(_yazmalar, [&](const IstekPtr& i) {
+        if (i->baglantiyaBagli) dusenler.push_back(i);
+        return i->baglantiyaBagli;
+    });
+    for (auto& i : dusenler) i->tamamla("disconnected", Json());
     _beklenenParca = 0;
     _parcalar.clear();
     _canliTut.stop();
@@ -332,7 +342,7 @@ void FirebaseVeritabani::_kontrolIsle(const Json& d) {
     const auto t = d.value("t", std::string());
     const Json veri = d.value("d", Json());
     if (t == "h") {
-        if (_hazir) return;  // a second hello on the same socket would send everything twice
+        if (_elSikisildi) return;  // a second hello on the same socket would send everything twice
         if (veri.is_object()) {
             const auto h = veri.value("h", std::string());
             if (!h.empty()) _host = QString::fromStdString(h);
@@ -369,10 +379,35 @@ void FirebaseVeritabani::_soketiKapat() {
 }
 
 void FirebaseVeritabani::_hazirOldu() {
-    _hazir = true;
+    _elSikisildi = true;
     _elSikismaZamanAsimi.stop();
     _baglantiSuresi.start();
     _canliTut.start();
+    // A token that ran out while offline would be refused, and the listens
+    // with it: a fresh one first. Nothing is sent until then.
+    if (!_token.isEmpty() && _kimlik && _kimlik->yenilenmeli()) {
+        gorev::baslat(_tokenYenileyipGeriYukle(_baglantiNo), "FirebaseVeritabani->_hazirOldu");
+        return;
+    }
+    _geriYukle();
+}
+
+QCoro::Task<> FirebaseVeritabani::_tokenYenileyipGeriYukle(quint64 baglanti) {
+    QPointer<FirebaseVeritabani> ben(this);
+    QPointer<FirebaseKimlik> kimlik = _kimlik;
+    try {
+        // The new token reaches yetkilendir through tokenDegisti and waits there.
+        co_await kimlik->idToken();
+    } catch (const std::exception& e) {
+        // The server judges the old one: its refusal is reported as any other.
+        if (ben) logla(QString("Token refresh before auth failed: ") + e.what(), "_hazirOldu");
+    }
+    if (!ben || ben->_baglantiNo != baglanti || !ben->_soket || !ben->_elSikisildi || ben->_hazir) co_return;
+    ben->_geriYukle();
+}
+
+void FirebaseVeritabani::_geriYukle() {
+    _hazir = true;
     if (!_istatistikGitti) {
         _istatistikGitti = true;
         _gonder(_istekOlustur("s", {{"c", {{"sdk.cpp.virelo-1-0-0", 1}}}}));
@@ -383,7 +418,7 @@ void FirebaseVeritabani::_hazirOldu() {
     std::vector<std::pair<qint64, QString>> sirali;
     for (const auto& [yol, d] : _dinlemeler) sirali.emplace_back(d.sira, yol);
     std::sort(sirali.begin(), sirali.end());
-    for (const auto& [sira, yol] : sirali) _listenGonder(yol);
+    for (const auto& [sira, yol] : sirali) _dinlemeler[yol].istek = _listenGonder(yol);
     const auto yazmalar = _yazmalar;
     for (const auto& y : yazmalar) _gonder(y);
     const auto okumalar = _okumalar;
@@ -439,8 +474,10 @@ QCoro::Task<Json> FirebaseVeritabani::_bekle(IstekPtr istek, int zamanAsimiMs) {
     co_return Json(istek->veri);
 }
 
-void FirebaseVeritabani::_listenGonder(const QString& yol) {
-    _gonder(_istekOlustur("q", {{"p", metin(telYolu(yol))}, {"h", ""}}));
+FirebaseVeritabani::IstekPtr FirebaseVeritabani::_listenGonder(const QString& yol) {
+    IstekPtr istek = _istekOlustur("q", {{"p", metin(telYolu(yol))}, {"h", ""}});
+    _gonder(istek);
+    return istek;
 }
 
 void FirebaseVeritabani::_yetkiGonder() {
@@ -477,11 +514,15 @@ void FirebaseVeritabani::_yanitIsle(int r, const Json& b) {
     } else if (a == "g") {
         std::erase(_okumalar, istek);
     } else if (a == "q") {
+        // An answer to a listen since replaced (ended and made again) is not this one's.
         auto d = _dinlemeler.find(yol);
-        if (d != _dinlemeler.end()) {
+        if (d != _dinlemeler.end() && d->second.istek == istek) {
             if (tamam) {
                 d->second.tamam = true;
-                for (int id : std::vector<int>(d->second.abonelikler)) _aboneyeVer(id);
+                const std::vector<int> ids = d->second.abonelikler;
+                for (int id : ids) _aboneyeVer(id);
+                for (int id : ids)
+                    if (_abonelikler.count(id)) emit dinlemeOnaylandi(id);
             } else {
                 // Refused: the path's subscriptions end with the reason.
                 std::vector<int> ids = d->second.abonelikler;
@@ -592,6 +633,18 @@ QCoro::Task<> FirebaseVeritabani::yaz(const QString& yol, const Json& deger, int
     co_await _bekle(istek, zamanAsimiMs);
 }
 
+QCoro::Task<> FirebaseVeritabani::baglantidaYaz(const QString& yol, const Json& deger) {
+    auto istek = _istekOlustur("p", {{"p", metin(telYolu(yol))}, {"d", deger}});
+    istek->baglantiyaBagli = true;
+    if (!_hazir) {
+        istek->tamamla("disconnected", Json());
+    } else {
+        _yazmalar.push_back(istek);
+        _gonder(istek);
+    }
+    co_await _bekle(istek, -1);
+}
+
 QCoro::Task<> FirebaseVeritabani::guncelle(const QString& yol, const Json& cocuklar, int zamanAsimiMs) {
     if (!cocuklar.is_object()) throw std::runtime_error("merge takes an object of children");
     auto istek = _istekOlustur("m", {{"p", metin(telYolu(yol))}, {"d", cocuklar}});
@@ -657,14 +710,18 @@ int FirebaseVeritabani::dinle(const QString& yol, DegerFn deger, HataFn hata) {
     auto d = _dinlemeler.find(y);
     if (d != _dinlemeler.end()) {
         d->second.abonelikler.push_back(id);
-        if (d->second.tamam) QTimer::singleShot(0, this, [this, id] { _aboneyeVer(id); });
+        if (d->second.tamam)
+            QTimer::singleShot(0, this, [this, id] {
+                _aboneyeVer(id);
+                if (_abonelikler.count(id)) emit dinlemeOnaylandi(id);
+            });
         return id;
     }
     Dinleme yeni;
     yeni.sira = ++_dinlemeSirasi;
     yeni.abonelikler.push_back(id);
     _dinlemeler[y] = yeni;
-    _listenGonder(y);
+    _dinlemeler[y].istek = _listenGonder(y);
     return id;
 }
 

@@ -4,8 +4,9 @@
 // One connection per instance. Requests made while offline wait and go out
 // once the handshake is done; after a lost connection the client reconnects
 // with back-off and restores, in order, its auth, its listens, the writes not
-// yet acknowledged and its on-disconnect registrations. It holds no board
-// logic: paths and values are the caller's.
+// yet acknowledged and its on-disconnect registrations. A token of the bound
+// identity that has run out, or soon will, is refreshed before that auth. It
+// holds no board logic: paths and values are the caller's.
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -67,6 +68,10 @@ public:
     // none) throws but the write stays queued and is still delivered.
     QCoro::Task<> yaz(const QString& yol, const Json& deger, int zamanAsimiMs = -1);
     QCoro::Task<> guncelle(const QString& yol, const Json& cocuklar, int zamanAsimiMs = -1);
+    // A write that holds only for the connection it is made on, for what the
+    // on-disconnect writes undo: made offline, or cut off by a drop before its
+    // acknowledgement, it fails ("disconnected") and is never sent again.
+    QCoro::Task<> baglantidaYaz(const QString& yol, const Json& deger);
     // One read from the server.
     QCoro::Task<Json> oku(const QString& yol, int zamanAsimiMs = 30000);
 
@@ -77,7 +82,8 @@ public:
     QCoro::Task<> kopuncaIptal(const QString& yol);
 
     // Value subscription: the present value once the server has sent it, then
-    // every change. Returns the subscription's number.
+    // every change. Returns the subscription's number. A refused listen ends
+    // its subscriptions (hata); listening again is the caller's business.
     int dinle(const QString& yol, DegerFn deger, HataFn hata = {});
     // Ends one subscription; the path's unlisten goes out with its last one.
     void dinlemeyiBirak(int abonelik);
@@ -101,6 +107,9 @@ signals:
     void sunucuKapatti(const QString& neden);
     // An auth refused or revoked by the server.
     void yetkiHatasi(const QString& durum);
+    // The server accepted the subscription's listen: at its start and again
+    // after each reconnect.
+    void dinlemeOnaylandi(int abonelik);
 
 private:
     using IstekPtr = std::shared_ptr<firebase_detail::Istek>;
@@ -108,6 +117,7 @@ private:
         qint64 sira = 0;
         bool tamam = false;  // the listen's acknowledgement came
         std::vector<int> abonelikler;
+        IstekPtr istek;  // the listen last sent; only its answer counts
     };
     struct Abonelik {
         QString yol;
@@ -133,6 +143,8 @@ private:
     void _yanitIsle(int r, const Json& b);
     void _itmeIsle(const QString& aksiyon, const Json& b);
     void _hazirOldu();
+    QCoro::Task<> _tokenYenileyipGeriYukle(quint64 baglanti);
+    void _geriYukle();
     void _soketiKapat();
     void _gonder(const IstekPtr& istek);
     void _metinGonder(const QString& metin);
@@ -140,7 +152,7 @@ private:
 
     IstekPtr _istekOlustur(const QString& aksiyon, Json govde);
     QCoro::Task<Json> _bekle(IstekPtr istek, int zamanAsimiMs);
-    void _listenGonder(const QString& yol);
+    IstekPtr _listenGonder(const QString& yol);
     void _yetkiGonder();
     void _kopuncaGonder(KopuncaKayit& k);
 
@@ -158,7 +170,9 @@ private:
 
     QPointer<QWebSocket> _soket;
     bool _istenen = false;     // online wanted
-    bool _hazir = false;       // handshake done
+    bool _elSikisildi = false; // handshake done on this socket
+    bool _hazir = false;       // handshake done and the connection's state restored
+    quint64 _baglantiNo = 0;   // counts the sockets opened
     bool _kapatildi = false;   // server shutdown
     bool _hemenBaglan = false; // redirect: no back-off
     bool _istatistikGitti = false;

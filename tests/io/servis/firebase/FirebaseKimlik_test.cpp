@@ -106,6 +106,47 @@ TEST_F(FirebaseKimlikTest, SureDolmadanYenilerVeAcikSoketteYenidenYetkilendirir)
     EXPECT_EQ(sunucu.alinanlar().count("auth /"), yetkiSayisi) << "no refresh after sign-out";
 }
 
+TEST_F(FirebaseKimlikTest, ATokenThatRanOutWhileTheLinkWasDownIsRefreshedBeforeItsAuth) {
+    // Two-second tokens; the identity service fails from the first refresh on.
+    sunucu.setTokenSuresiSn(2);
+    FirebaseKimlik kimlik(ayar());
+    FirebaseVeritabani db(ayar());
+    db.setYenidenBaglanmaMs(20, 100);
+    db.kimlikBagla(&kimlik);
+    db.baglan();
+    test::bekle(kimlik.ozelTokenIleGiris(rtdb::ozelToken("tahta-7", {{"okulid", "42"}})));
+    std::vector<QString> hatalar;
+    std::vector<Json> degerler;
+    db.dinle("/42/a/7/c", [&](const Json& v) { degerler.push_back(v); }, [&](const QString& h) { hatalar.push_back(h); });
+    ASSERT_TRUE(test::bekleKi([&] { return degerler.size() == 1; }));
+    QSignalSpy yanitlar(&kimlik, &FirebaseKimlik::basariliYanit);
+    sunucu.setKimlikArizasi(RtdbSunucu::KimlikArizasi::sunucuHatasi);
+    const qint64 bitis = sunucu.sonTokenBitisi();
+    ASSERT_TRUE(test::bekleKi([&] { return QDateTime::currentSecsSinceEpoch() > bitis; }, 5000));
+    EXPECT_TRUE(kimlik.yenilenmeli());
+    EXPECT_EQ(yanitlar.size(), 0) << "a 500 is no answer";
+
+    // The service is back, the link drops and comes back before the identity's
+    // own retry: the reconnect refreshes first and sends auth with the new token.
+    sunucu.setKimlikArizasi(RtdbSunucu::KimlikArizasi::yok);
+    sunucu.alinanlariTemizle();
+    sunucu.baglantilariKopar();
+    ASSERT_TRUE(test::bekleKi([&] { return !db.bagli(); }, 5000));
+    ASSERT_TRUE(test::bekleKi([&] { return db.bagli(); }, 5000));
+    EXPECT_EQ(yanitlar.size(), 1);
+    EXPECT_FALSE(kimlik.yenilenmeli());
+    ASSERT_TRUE(test::bekleKi([&] { return sunucu.alinanlar().contains("q /42/a/7/c"); }));
+    EXPECT_EQ(sunucu.alinanlar().mid(0, 2), (QStringList{"auth /", "q /42/a/7/c"})) << sunucu.alinanlar().join(", ").toStdString();
+    sunucu.yaz("/42/a/7/c", 3);
+    ASSERT_TRUE(test::bekleKi([&] { return !degerler.empty() && degerler.back() == 3; }));
+    EXPECT_TRUE(hatalar.empty()) << hatalar.front().toStdString();
+
+    // Malformed JSON under status 200 is no answer either.
+    sunucu.setKimlikArizasi(RtdbSunucu::KimlikArizasi::bozukJson);
+    EXPECT_THROW(test::bekle(kimlik.idToken(true)), std::runtime_error);
+    EXPECT_EQ(yanitlar.size(), 1);
+}
+
 TEST_F(FirebaseKimlikTest, GecersizYenilemeTokenindaOturumKapanir) {
     FirebaseKimlik kimlik(ayar());
     test::bekle(kimlik.ozelTokenIleGiris(rtdb::ozelToken("tahta-7", {{"okulid", "42"}})));

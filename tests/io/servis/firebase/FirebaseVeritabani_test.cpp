@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 
 #include "RtdbSunucu.h"
+#include "core/Gorev.h"
 #include "ayar/KurulumAyar.h"
 #include "io/servis/firebase/FirebaseTestYardim.h"
 #include "io/servis/firebase/FirebaseVeritabani.h"
@@ -301,6 +302,70 @@ TEST_F(FirebaseVeritabaniTest, YenidenBaglanmaSirasiylaGeriYukler) {
     sunucu.baglantilariKopar();
     ASSERT_TRUE(test::bekleKi([&] { return sunucu.deger("/42/varlik") == 0; }));
     ASSERT_TRUE(test::bekleKi([&] { return db->bagli(); }));
+}
+
+TEST_F(FirebaseVeritabaniTest, AnAnswerToAListenSinceMadeAgainIsNotTheNewOnes) {
+    // Not signed in yet: the first listen goes out and will be refused. Before
+    // its answer comes the client signs in and listens to the path anew.
+    auto db = istemci("");
+    ASSERT_TRUE(test::bekleKi([&] { return db->bagli(); }));
+    QSignalSpy onay(db.get(), &FirebaseVeritabani::dinlemeOnaylandi);
+    Kayit eski, yeni;
+    const int ilk = dinle(*db, "/42/a/7/c", eski);
+    gorev::baslat(db->yetkilendir(rtdb::idToken("tahta-7", {{"okulid", "42"}})), "test");
+    db->dinlemeyiBirak(ilk);
+    const int ikinci = dinle(*db, "/42/a/7/c", yeni);
+    ASSERT_TRUE(test::bekleKi([&] { return sunucu.alinanlar().count("q /42/a/7/c") == 2; }));
+
+    // The refusal of the first one leaves the second, which is accepted.
+    ASSERT_TRUE(test::bekleKi([&] { return yeni.degerler.size() == 1; })) << yeni.hatalar.size();
+    EXPECT_TRUE(yeni.hatalar.empty());
+    EXPECT_TRUE(eski.hatalar.empty() && eski.degerler.empty()) << "ended before its answer";
+    EXPECT_EQ(db->abonelikSayisi(), 1);
+    sunucu.yaz("/42/a/7/c", 3);
+    ASSERT_TRUE(test::bekleKi([&] { return yeni.son() == 3; }));
+    ASSERT_EQ(onay.size(), 1);
+    EXPECT_EQ(onay[0][0].toInt(), ikinci);
+
+    // Accepted again after each reconnect, and said so.
+    sunucu.baglantilariKopar();
+    ASSERT_TRUE(test::bekleKi([&] { return onay.size() == 2; }));
+    EXPECT_EQ(onay[1][0].toInt(), ikinci);
+}
+
+TEST_F(FirebaseVeritabaniTest, AWriteForTheConnectionIsNotSentAgainAfterADrop) {
+    auto db = istemci();
+    ASSERT_TRUE(test::bekleKi([&] { return db->bagli(); }));
+    test::bekle(db->baglantidaYaz("/42/varlik", 1));
+    EXPECT_EQ(sunucu.deger("/42/varlik"), 1);
+
+    // Both writes left unanswered, then the connection drops: the ordinary one
+    // goes again on the next connection, the one for the connection fails.
+    sunucu.setCevapsizAksiyonlar({"p"});
+    QString sonuc;
+    auto baglantidaFn = [&]() -> QCoro::Task<> {
+        try {
+            co_await db->baglantidaYaz("/42/varlik", 2);
+            sonuc = "ok";
+        } catch (const std::exception& e) {
+            sonuc = QString::fromUtf8(e.what());
+        }
+    };
+    auto baglantida = baglantidaFn();
+    gorev::baslat(db->yaz("/42/kalici", 3), "test");
+    ASSERT_TRUE(test::bekleKi([&] { return sunucu.alinanlar().count("p /42/kalici") == 1; }));
+    sunucu.setCevapsizAksiyonlar({});
+    sunucu.alinanlariTemizle();
+    sunucu.baglantilariKopar();
+    ASSERT_TRUE(test::bekleKi([&] { return sunucu.deger("/42/kalici") == 3; }));
+    EXPECT_TRUE(sonuc.endsWith(": disconnected")) << sonuc.toStdString();
+    EXPECT_FALSE(sunucu.alinanlar().contains("p /42/varlik")) << sunucu.alinanlar().join(", ").toStdString();
+    EXPECT_EQ(sunucu.deger("/42/varlik"), 1);
+
+    // Offline it fails at once.
+    db->baglantiyiKes();
+    ASSERT_TRUE(test::bekleKi([&] { return !db->bagli(); }));
+    EXPECT_THROW(test::bekle(db->baglantidaYaz("/42/varlik", 4)), std::runtime_error);
 }
 
 TEST_F(FirebaseVeritabaniTest, CevrimdisiIsteklerBaglaninceGider) {
