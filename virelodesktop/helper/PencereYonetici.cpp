@@ -187,13 +187,6 @@ void QtPencereYonetici::ortala() {
 
 void QtPencereYonetici::konumla(QPoint nokta) { _pencereVar().setPosition(nokta); }
 
-void QtPencereYonetici::_bayrakDegistir(Qt::WindowType bayrak, bool acik) {
-    QQuickWindow& w = _pencereVar();
-    Qt::WindowFlags f = w.flags();
-    f.setFlag(bayrak, acik);
-    if (f != w.flags()) w.setFlags(f);
-}
-
 // Asked of the window manager only: the toolkit makes a new window at the next
 // show when its own on-top flag changes, and the lock's window must stay the
 // one window it is (the web page lives inside it).

@@ -137,7 +137,6 @@ private:
     QQuickWindow& _pencereVar() const;
     QPointer<QQuickWindow> _kendi;
     bool _kendiVerildi = false;
-    void _bayrakDegistir(Qt::WindowType bayrak, bool acik);
     void _gorevCubuguDurumuYaz();
     bool _gorevCubugundaGizle = false;
     bool _ustte = false;
