@@ -130,11 +130,23 @@ yoneticiBaslat() {
 
 # The board's windows on EKRAN, by their class (the program's name).
 tahtaPencereleri() { DISPLAY=$EKRAN xdotool search --onlyvisible --class '^virelodesktop$' 2>/dev/null || true; }
-# A window of the board full screen: the locked mode.
+# kilitPenceresi <window>: the window as a lock holds EKRAN, over the whole
+# screen and out of the window manager's hands (an older build's lock was a
+# managed full-screen window; that counts too, so that builds can be compared).
+kilitPenceresi() {
+  local bilgi kok
+  xprop -display "$EKRAN" -id "$1" _NET_WM_STATE 2>/dev/null | grep -q FULLSCREEN && return 0
+  bilgi=$(xwininfo -display "$EKRAN" -id "$1" 2>/dev/null) || return 1
+  kok=$(xwininfo -display "$EKRAN" -root 2>/dev/null | sed -n 's/^ *\(Width\|Height\): \([0-9]*\)$/\2/p' | tr '\n' x)
+  grep -q 'Override Redirect State: yes' <<<"$bilgi" &&
+    grep -q 'Absolute upper-left X: *0$' <<<"$bilgi" && grep -q 'Absolute upper-left Y: *0$' <<<"$bilgi" &&
+    [ "$(sed -n 's/^ *\(Width\|Height\): \([0-9]*\)$/\2/p' <<<"$bilgi" | tr '\n' x)" = "$kok" ]
+}
+# A window of the board holds the screen: the locked mode.
 tahtaTamEkran() {
   local w
   for w in $(tahtaPencereleri); do
-    xprop -display "$EKRAN" -id "$w" _NET_WM_STATE 2>/dev/null | grep -q FULLSCREEN && return 0
+    kilitPenceresi "$w" && return 0
   done
   return 1
 }

@@ -127,13 +127,16 @@ TEST_F(OkunurlukTest, ALongNoticeKeepsItsHeaderCloseIconAndTimeOnScreenAndItsTex
                                                            {"c", QDateTime::currentSecsSinceEpoch() - 120}});
     veritabani->rtdb().yaz(QStringLiteral("/7/a/70/d"), Json(1));
 
-    // The notice screen: black, its white column in the middle, at rest.
+    // The notice screen: black, its white column in the middle, at rest, and
+    // no toast of the start's sync laid over its header.
+    auto yesilimsi = [](QColor c) { return c.green() > c.red() + 40 && c.green() > c.blue() + 30; };
+    auto tostYok = [&](const QImage& i) { return say(i, QRect(0, 0, i.width(), 400), yesilimsi) == 0; };
     QImage img, onceki;
     ASSERT_TRUE(test::bekleKi([&] {
         img = ekranResmi();
         const bool hazir = !img.isNull() && img.pixelColor(10, 10) == QColor(Qt::black) &&
                            say(img, QRect(900, 500, 120, 80), [](QColor c) { return c == Qt::white; }) > 4000 &&
-                           img == onceki;
+                           tostYok(img) && img == onceki;
         onceki = img;
         return hazir;
     }, 30000)) << "the notice screen never came to rest";
@@ -176,7 +179,7 @@ TEST_F(OkunurlukTest, ALongNoticeKeepsItsHeaderCloseIconAndTimeOnScreenAndItsTex
         if (simdiki == sonMetin) break;
         sonMetin = simdiki;
     }
-    img = ekranResmi();
+    ASSERT_TRUE(test::bekleKi([&] { return tostYok(img = ekranResmi()); }, 15000)) << "a toast stays over the notice";
     kaydet(img, "uzun-bildirim-sonu");
     EXPECT_NE(sonMetin, ilkMetin);
     const QRect sonBaslik = renkAlani(img, kKirmizi);

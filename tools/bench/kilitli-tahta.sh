@@ -56,7 +56,7 @@ kilitliEkranaKadar() {
   local pid=$1 bas=$2 son=$((SECONDS + 120))
   while [ "$SECONDS" -lt "$son" ] && kill -0 "$pid" 2>/dev/null; do
     for w in $(DISPLAY=$EKRAN xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
-      if DISPLAY=$EKRAN xprop -id "$w" _NET_WM_STATE 2>/dev/null | grep -q FULLSCREEN; then
+      if kilitPenceresi "$w"; then
         awk -v a="$(date +%s.%N)" -v b="$bas" "BEGIN{print a-b}"; return 0
       fi
     done

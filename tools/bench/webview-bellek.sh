@@ -130,7 +130,7 @@ yoneticiBaslat openbox
 kilitliEkranBekle() {
   for _ in $(seq 1200); do
     for w in $(DISPLAY=$EKRAN xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
-      DISPLAY=$EKRAN xprop -id "$w" _NET_WM_STATE 2>/dev/null | grep -q FULLSCREEN && return 0
+      kilitPenceresi "$w" && return 0
     done
     sleep 0.05
   done

@@ -21,6 +21,8 @@
 # (as root) keeps the others' load out of the figures; the floor then runs the same way.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+# For its look at the lock window alone; the waits below are this script's own.
+source scripts/ortak.sh
 BUILDS=("$@")
 [ ${#BUILDS[@]} -gt 0 ] || BUILDS=(build)
 ROUNDS=${ROUNDS:-5}
@@ -111,7 +113,7 @@ ANA_NOKTALARI=(60,992 1860,992)
 kilitliMi() {
   local w
   for w in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
-    xprop -id "$w" _NET_WM_STATE 2>/dev/null | grep -q FULLSCREEN || continue
+    EKRAN=$DISPLAY kilitPenceresi "$w" || continue
     # The title bar, and the link's icon in the links row.
     [ "$("$RENK" --oku 960 8)" = 25687C ] && [ "$("$RENK" --oku 960 992)" = 25687C ] && return 0
   done
