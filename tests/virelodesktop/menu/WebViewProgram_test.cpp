@@ -306,11 +306,7 @@ TEST_F(WebViewProgramTest, TheBackArrowEndsThePagesProcess) {
 
 // A pupil who taps the link and the back arrow 50 ms apart, again and again:
 // every page process ends, and none of their windows is left over the main screen.
-// Off for now: since the page runs in an area window of the board's and a page
-// process waits for the next view, this case finds one page process left after
-// a back arrow tapped right after the link, on a locked board. Not yet known
-// whether that is the waiting process miscounted or one left behind.
-TEST_F(WebViewProgramTest, DISABLED_TheBackArrowRightAfterTheLinkLeavesNoPageBehind) {
+TEST_F(WebViewProgramTest, TheBackArrowRightAfterTheLinkLeavesNoPageBehind) {
     linkiAyarla(QStringLiteral("/"));
     eslesmisYap();
     programiBaslat();

@@ -179,9 +179,7 @@ TEST(WebSayfasiSurecTest, LinesCarryAnyTextAndRefuseBadAreas) {
 
 class WebViewXvfb : public XvfbTahta {};
 
-// Off for now: since the page runs in an area window of the board's, the page
-// in this tour's own window never reports that it loaded; not yet found why.
-TEST_F(WebViewXvfb, DISABLED_APageOnLoopbackShowsInTheWebViewAndTheMenuOpensTheSettings) {
+TEST_F(WebViewXvfb, APageOnLoopbackShowsInTheWebViewAndTheMenuOpensTheSettings) {
     if (kIcerde) GTEST_SKIP() << "the copy under Xvfb";
     QProcess kopya;
     QProcessEnvironment o = _ortam();
