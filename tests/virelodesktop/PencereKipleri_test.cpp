@@ -113,7 +113,7 @@ protected:
         if (!oldu) ekranAl(QStringLiteral("%1-%2").arg(ad(once)).arg(ad(k)));
         ASSERT_TRUE(oldu) << hata.toStdString();
         test::olaylariIsle(600);
-        EXPECT_EQ(kipHatasi(k), QString());
+        EXPECT_EQ(kipHatasi(k).toStdString(), "") << "once right, then not";
     }
 
     // The strip's two buttons: red icons, the USB one above the lock.
@@ -249,6 +249,31 @@ TEST_F(PencereKipleriTest, ANoticeACountdownAndAnUnlockWithin100MsLeaveTheWindow
         }
         uzaktan(false);
         ASSERT_TRUE(test::bekleKi([&] { return kipHatasi(Kip::kilitli).isEmpty(); }, 8000)) << kipHatasi(Kip::kilitli).toStdString() << " w=" << w << " now " << pencere().toStdString() << " " << calistir("xwininfo", {"-root", "-tree"}).toStdString();
+    }
+}
+
+// The school's lock and unlock 0 to 100 ms apart, again and again: the window
+// ends in the mode of the last decision, whole, and stays there: the board's
+// write-back of one decision, landing after the next, does not swing it back,
+// and no mode change lands across another (never the strip with the lock's
+// grabs held, nor a lock still managed).
+TEST_F(PencereKipleriTest, ALockAndAnUnlockWithin100MsEndInTheModeOfTheLast) {
+    basla();
+    if (HasFatalFailure()) return;
+    auto* r = QRandomGenerator::global();
+    bool acik = false;
+    for (int tur = 0; tur < 12; ++tur) {
+        SCOPED_TRACE(tur);
+        const Kip once = acik ? Kip::serit : Kip::kilitli;
+        // Two or three turns of the decision, the last one the round's own.
+        const int kez = 2 + int(r->bounded(2));
+        for (int i = 0; i < kez; ++i) {
+            acik = !acik;
+            uzaktan(acik);
+            if (i + 1 < kez) test::olaylariIsle(int(r->bounded(101)));
+        }
+        kipte(acik ? Kip::serit : Kip::kilitli, once);
+        if (HasFatalFailure()) return;
     }
 }
 

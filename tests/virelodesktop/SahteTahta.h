@@ -104,6 +104,11 @@ public:
         co_return;
     }
     void setTahtaDurum(const TahtaDurumDto& d) override { yazilanlar.push_back(d); }
+    // What a remote record taken as the board's was completed with: the keys it lacked.
+    std::vector<std::pair<TahtaDurumDto, QStringList>> tamamlananlar;
+    void eksikleriYaz(const TahtaDurumDto& d, const QStringList& eksikler) override {
+        tamamlananlar.emplace_back(d, eksikler);
+    }
 };
 
 // Fixes the clock at a local date and time.

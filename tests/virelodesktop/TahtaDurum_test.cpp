@@ -66,7 +66,9 @@ TEST(TahtaDurumDtoTest, OpenExactlyWhileNowIsBeforeB) {
 }
 
 // Every local way and every remote case: start state, the change, the state
-// after it, the screen shown ("" none) and whether the state was written.
+// after it, the screen shown ("" none) and whether the state was written: a
+// local change writes the whole record; a remote record taken as the board's
+// is written back with the keys it lacked alone (none here: each is whole).
 TEST_F(TahtaDurumTest, TransitionTable) {
     using E = TahtaDurumDto;
     struct Satir {
@@ -124,13 +126,24 @@ TEST_F(TahtaDurumTest, TransitionTable) {
         SCOPED_TRACE(s.ad);
         Navigasyon::inst().testIcinSifirla();
         dinleyici->yazilanlar.clear();
+        dinleyici->tamamlananlar.clear();
         TahtaYonetimHelper::tahtaDurumDto() = s.once;
         s.islem();
         EXPECT_EQ(TahtaYonetimHelper::tahtaDurumDto(), s.sonra);
         EXPECT_EQ(Navigasyon::inst().ustTur(), s.ekran);
         EXPECT_LE(Navigasyon::inst().derinlik(), 1);
-        ASSERT_EQ(dinleyici->yazilanlar.size(), s.yazildi ? 1u : 0u);
-        if (s.yazildi) EXPECT_EQ(dinleyici->yazilanlar[0], s.sonra);
+        const bool uzaktan = QString::fromLatin1(s.ad).contains(QLatin1String("remote")) ||
+                             QString::fromLatin1(s.ad).contains(QLatin1String("echo")) ||
+                             QString::fromLatin1(s.ad).contains(QLatin1String("database"));
+        if (uzaktan) {
+            EXPECT_TRUE(dinleyici->yazilanlar.empty()) << "a remote record written back whole";
+            ASSERT_EQ(dinleyici->tamamlananlar.size(), s.yazildi ? 1u : 0u);
+            if (s.yazildi) EXPECT_EQ(dinleyici->tamamlananlar[0].second, QStringList{});
+        } else {
+            EXPECT_TRUE(dinleyici->tamamlananlar.empty());
+            ASSERT_EQ(dinleyici->yazilanlar.size(), s.yazildi ? 1u : 0u);
+            if (s.yazildi) EXPECT_EQ(dinleyici->yazilanlar[0], s.sonra);
+        }
     }
 }
 
@@ -151,6 +164,59 @@ TEST_F(TahtaDurumTest, ARemoteStateThatCrossesTheBoardsOwnWriteBackSettlesOnTheL
     ASSERT_EQ(verilen, sunucu.size()) << "still swinging after " << verilen << " deliveries";
     EXPECT_EQ(TahtaYonetimHelper::tahtaDurumDto(), (E{41, T + 600, 1, 0, 1}));
     EXPECT_TRUE(sunucu.back().isKilitAcikAt(T)) << "the database's last record is the unlock";
+    EXPECT_EQ(Navigasyon::inst().ustTur(), QString(sabitler::kilitAcikEkran));
+}
+
+// The database holds one record; each write to it, the school's or the board's,
+// is delivered to the board in the order the database took it. The school
+// unlocks, then locks a moment later; the board's write-back of the unlock
+// reaches the database after the lock. The lock stands: nothing the board
+// writes undoes it, and the board is never open again after it read the lock.
+TEST_F(TahtaDurumTest, TheSchoolsLockRightAfterItsUnlockIsNotUndoneByTheBoardsWriteBack) {
+    using E = TahtaDurumDto;
+    using Json = nlohmann::ordered_json;
+    TahtaYonetimHelper::tahtaDurumDto() = E{4, T - 50, 1, 0, 4};
+    Json kayit = E{4, T - 50, 1, 0, 4}.toJson();
+    auto board = [&](const Json& okunan) {
+        dinleyici->yazilanlar.clear();
+        dinleyici->tamamlananlar.clear();
+        TahtaYonetimHelper::uzakDurumGeldi(okunan);
+        // What the board sent, each as the database applies it.
+        std::vector<std::function<void()>> yazilar;
+        for (const E& y : dinleyici->yazilanlar)
+            yazilar.push_back([&kayit, j = y.toJson()] {
+                for (auto i = j.begin(); i != j.end(); ++i)
+                    if (i.key() != "c") kayit[i.key()] = *i;
+            });
+        for (const auto& [y, eksikler] : dinleyici->tamamlananlar)
+            yazilar.push_back([&kayit, j = y.toJson(), eksikler] {
+                for (const QString& k : eksikler) kayit[k.toStdString()] = j[k.toStdString()];
+                kayit["c"] = 1;  // the presence
+            });
+        return yazilar;
+    };
+    const Json acma = E{41, T + 600, 0, 0, 1}.toJson(), kilit = E{41, T - 10, 0, 0, 1}.toJson();
+    auto bekleyen = board(kayit = acma);
+    kayit = kilit;
+    for (auto& y : board(kayit)) y();
+    // The unlock's write-back lands only now, after the lock.
+    for (int tur = 0; tur < 10 && !bekleyen.empty(); ++tur) {
+        for (auto& y : bekleyen) y();
+        bekleyen = board(kayit);
+        EXPECT_FALSE(TahtaYonetimHelper::tahtaDurumDto().isKilitAcikAt(T)) << "open again after the lock, turn " << tur;
+    }
+    EXPECT_FALSE(TahtaDurumDto::fromJson(kayit)->isKilitAcikAt(T)) << "the database lost the school's lock";
+    EXPECT_EQ(Navigasyon::inst().ustTur(), QString(sabitler::anaEkran));
+}
+
+// A remote record that lacks keys is completed with them alone: its others
+// are left as the school wrote them.
+TEST_F(TahtaDurumTest, ARemoteRecordThatLacksKeysIsCompletedWithThoseAlone) {
+    dinleyici->tamamlananlar.clear();
+    TahtaYonetimHelper::uzakDurumGeldi(nlohmann::ordered_json::parse(QStringLiteral(R"({"b":%1,"c":0})").arg(T + 300).toStdString()));
+    ASSERT_EQ(dinleyici->tamamlananlar.size(), 1u);
+    EXPECT_EQ(dinleyici->tamamlananlar[0].second, (QStringList{"a", "d", "e"}));
+    EXPECT_TRUE(dinleyici->yazilanlar.empty());
     EXPECT_EQ(Navigasyon::inst().ustTur(), QString(sabitler::kilitAcikEkran));
 }
 

@@ -437,6 +437,27 @@ void TahtaDinleyici::setTahtaDurum(const TahtaDurumDto& durum) {
     if (_varlikBir) setBaglantiDurumu();
 }
 
+void TahtaDinleyici::eksikleriYaz(const TahtaDurumDto& durum, const QStringList& eksikler) {
+    if (!_veritabaniKok) return;
+    auto tahta = _ortam->tahta();
+    if (!tahta || tahta->d == 0 || tahta->id == 0) return;
+    Json kayit = Json::object();
+    const Json butun = _durumKaydi(durum);
+    for (const QString& k : eksikler)
+        if (auto i = butun.find(k.toStdString()); i != butun.end()) kayit[i.key()] = *i;
+    if (!kayit.empty()) {
+        QPointer<TahtaDinleyici> self(this);
+        [](QPointer<TahtaDinleyici> self, FirebaseVeritabani* db, QString yol, Json kayit) -> QCoro::Task<> {
+            try {
+                co_await db->guncelle(yol, kayit);
+            } catch (const std::exception& e) {
+                if (self) self->_hata(QString::fromUtf8(e.what()), QStringLiteral("TahtaDinleyici->eksikleriYaz"));
+            }
+        }(self, _veritabaniKok.get(), getTahtaAdres() + QStringLiteral("/a"), std::move(kayit));
+    }
+    if (_varlikBir) setBaglantiDurumu();
+}
+
 TahtaDinleyici::Json TahtaDinleyici::_durumKaydi(const TahtaDurumDto& durum) {
     Json kayit = durum.toJson();
     kayit.erase("c");

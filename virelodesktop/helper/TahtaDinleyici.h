@@ -80,6 +80,7 @@ public:
     // Updates the board node's state child with its keys; its c, the presence,
     // is set to 1 while the board hears the school. Returns at once.
     void setTahtaDurum(const TahtaDurumDto& durum) override;
+    void eksikleriYaz(const TahtaDurumDto& durum, const QStringList& eksikler) override;
     // Presence 1, for the present connection.
     void setBaglantiDurumu();
 

@@ -3,6 +3,7 @@
 // write the live state through it. Unset until the listener is plugged in;
 // then nothing starts and no state is written.
 
+#include <QStringList>
 #include <qcoro/qcorotask.h>
 
 struct TahtaDurumDto;
@@ -13,4 +14,8 @@ public:
     virtual QCoro::Task<> init() = 0;
     // Returns without waiting for the database.
     virtual void setTahtaDurum(const TahtaDurumDto& durum) = 0;
+    // A record read from the database and taken as the board's: only the keys
+    // it lacked are written (its others may already be the school's next
+    // decision), and the presence is said again.
+    virtual void eksikleriYaz(const TahtaDurumDto& durum, const QStringList& eksikler) = 0;
 };

@@ -122,7 +122,11 @@ std::optional<TahtaYonetimHelper::Ekran> TahtaYonetimHelper::uzakDurumGeldi(cons
     // with c = 1 is the database's already, most often the echo of a write-back:
     // written again, it would swing the board between two records that crossed.
     bool butun = okunan.size() == 5;
-    for (const char* k : {"a", "b", "c", "d", "e"}) butun = butun && okunan.contains(k);
+    QStringList eksikler;
+    for (const char* k : {"a", "b", "c", "d", "e"}) {
+        butun = butun && okunan.contains(k);
+        if (!okunan.contains(k) && k[0] != 'c') eksikler << QString::fromLatin1(k);
+    }
     const bool geriYaz = yeni->c != 1 || !butun;
     yeni->c = 1;
     TahtaDurumDto& canli = tahtaDurumDto();
@@ -135,7 +139,10 @@ std::optional<TahtaYonetimHelper::Ekran> TahtaYonetimHelper::uzakDurumGeldi(cons
     if (!yeniAcik && canliAcik) e = Ekran::kilitli;
     _ekranaGit(e);
     canli = *yeni;
-    if (geriYaz) tahtaDurumunuSunucuyaBildir();
+    // Only what it lacked: the whole record written back could land after the
+    // school's next decision and undo it.
+    if (geriYaz)
+        if (auto& d = _dinleyici()) d->eksikleriYaz(canli, eksikler);
     return e;
 }
 
