@@ -253,19 +253,7 @@ TEST_F(OkunurlukTest, TheCodeScreenTakesReturnAndEnterAndItsWarningReads) {
 
 TEST_F(OkunurlukTest, NoticeBarsOfEveryKindReadOverTheListLightAndDark) {
     if (kIcerde) GTEST_SKIP() << "the copy under Xvfb";
-    QProcess kopya;
-    QProcessEnvironment o = _ortam();
-    o.insert(QString::fromLatin1(kIcerdeDegiskeni), QStringLiteral("1"));
-    kopya.setProcessEnvironment(o);
-    kopya.setProcessChannelMode(QProcess::MergedChannels);
-    kopya.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=OkunurlukIcerde.*"});
-    ASSERT_TRUE(kopya.waitForStarted());
-    const bool bitti = kopya.waitForFinished(180000);
-    const QByteArray cikti = kopya.readAll();
-    if (!bitti) kopya.kill();
-    EXPECT_TRUE(bitti);
-    EXPECT_EQ(kopya.exitCode(), 0) << cikti.right(6000).toStdString();
-    EXPECT_TRUE(cikti.contains("[  PASSED  ] 1 test")) << cikti.right(6000).toStdString();
+    kopyadaCalistir(kIcerdeDegiskeni, "OkunurlukIcerde.*", 180000);
 }
 
 class OkunurlukIcerde : public TahtaEkranFixture {

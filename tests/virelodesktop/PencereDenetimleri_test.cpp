@@ -29,19 +29,7 @@ protected:
 };
 
 TEST_P(PencereDenetimleriXvfb, EachCheckAndTheEventsHoldTheLock) {
-    QProcess kopya;
-    QProcessEnvironment o = _ortam();
-    o.insert(QString::fromLatin1(kIcerdeDegiskeni), QStringLiteral("1"));
-    kopya.setProcessEnvironment(o);
-    kopya.setProcessChannelMode(QProcess::MergedChannels);
-    kopya.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=PencereDenetimleri.*:PencereDenetimleriYonetilen.*"});
-    ASSERT_TRUE(kopya.waitForStarted());
-    const bool bitti = kopya.waitForFinished(240000);
-    const QByteArray cikti = kopya.readAll();
-    if (!bitti) kopya.kill();
-    EXPECT_TRUE(bitti);
-    EXPECT_EQ(kopya.exitCode(), 0) << cikti.right(8000).toStdString();
-    EXPECT_TRUE(cikti.contains("[  PASSED  ]") && !cikti.contains("[  FAILED  ]")) << cikti.right(8000).toStdString();
+    kopyadaCalistir(kIcerdeDegiskeni, "PencereDenetimleri.*:PencereDenetimleriYonetilen.*");
 }
 
 INSTANTIATE_TEST_SUITE_P(Yoneticiler, PencereDenetimleriXvfb, ::testing::Values("openbox", "icewm", "fluxbox"));

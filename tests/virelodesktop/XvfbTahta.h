@@ -254,6 +254,25 @@ protected:
         return e;
     }
 
+    // The cases of this binary that the filter names, run again in a copy of it
+    // on this Xvfb (the copy knows itself by the variable): all of them pass.
+    void kopyadaCalistir(const char* degisken, const char* suzgec, int sureMs = 240000) {
+        QProcess kopya;
+        QProcessEnvironment o = _ortam();
+        o.insert(QString::fromLatin1(degisken), QStringLiteral("1"));
+        kopya.setProcessEnvironment(o);
+        kopya.setProcessChannelMode(QProcess::MergedChannels);
+        kopya.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + QString::fromLatin1(suzgec)});
+        ASSERT_TRUE(kopya.waitForStarted());
+        const bool bitti = kopya.waitForFinished(sureMs);
+        const QByteArray cikti = kopya.readAll();
+        if (!bitti) kopya.kill();
+        EXPECT_TRUE(bitti);
+        EXPECT_EQ(kopya.exitCode(), 0) << cikti.right(8000).toStdString();
+        EXPECT_TRUE(cikti.contains("[  PASSED  ]") && !cikti.contains("[  FAILED  ]") && !cikti.contains("[  SKIPPED ]"))
+            << cikti.right(8000).toStdString();
+    }
+
     QProcessEnvironment _ortam() const {
         QProcessEnvironment o = QProcessEnvironment::systemEnvironment();
         o.insert(QStringLiteral("DISPLAY"), ekran);

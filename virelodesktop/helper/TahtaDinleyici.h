@@ -131,6 +131,8 @@ private:
     void _dinlemeReddedildi(const QString& ad, const QString& durum);
     void _varligiSifirla();
     static Json _durumKaydi(const TahtaDurumDto& durum);
+    // The state child updated with these keys (none: nothing), then the presence.
+    void _durumuGuncelle(Json kayit, const QString& konum);
 
     std::shared_ptr<TahtaDinleyiciOrtam> _ortam;
     std::unique_ptr<FirebaseKimlik> _kimlik;

@@ -181,19 +181,7 @@ class WebViewXvfb : public XvfbTahta {};
 
 TEST_F(WebViewXvfb, APageOnLoopbackShowsInTheWebViewAndTheMenuOpensTheSettings) {
     if (kIcerde) GTEST_SKIP() << "the copy under Xvfb";
-    QProcess kopya;
-    QProcessEnvironment o = _ortam();
-    o.insert(QString::fromLatin1(kIcerdeDegiskeni), QStringLiteral("1"));
-    kopya.setProcessEnvironment(o);
-    kopya.setProcessChannelMode(QProcess::MergedChannels);
-    kopya.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=WebViewIcerde.*"});
-    ASSERT_TRUE(kopya.waitForStarted());
-    const bool bitti = kopya.waitForFinished(180000);
-    const QByteArray cikti = kopya.readAll();
-    if (!bitti) kopya.kill();
-    EXPECT_TRUE(bitti);
-    EXPECT_EQ(kopya.exitCode(), 0) << cikti.right(6000).toStdString();
-    EXPECT_TRUE(cikti.contains("[  PASSED  ] 1 test")) << cikti.right(6000).toStdString();
+    kopyadaCalistir(kIcerdeDegiskeni, "WebViewIcerde.*", 180000);
 }
 
 // The page: green, its title written by its script: whether the sound started, and
