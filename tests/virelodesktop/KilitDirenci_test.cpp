@@ -644,8 +644,10 @@ TEST_P(KilitDirenciTest, TheLockStaysOnTopOverTheWholeScreenWithTheKeyboardAndTh
     KilitGozu::Bakis b;
     if (acikKurulur) {
         uzaktan(true);
-        ASSERT_TRUE(test::bekleKi([&] { return acik(b); }, 30000)) << "the board did not open: "
-                                                                     << b.eksikler.join(", ").toStdString();
+        ASSERT_TRUE(test::bekleKi([&] { return acik(b); }, 30000))
+            << "the board did not open: lock " << (b.kilitVar ? "over the screen" : "gone") << ", program "
+            << (b.programGorunur ? "seen" : "unseen") << ", keyboard " << (b.klavyeBos ? "free" : "held") << ", pointer "
+            << (b.fareBos ? "free" : "held") << "; " << b.eksikler.join(", ").toStdString();
         acikTahtadaKur(d);
         if (HasFatalFailure()) return;
     } else {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <qcoro/qcoronetworkreply.h>
@@ -86,6 +87,18 @@ TEST_F(YonlendirmeTest, AValidSessionDownloadsTheMissingSchoolAndLocks) {
     test::bekle(OturumHelper::uygunEkranaGit());
     EXPECT_EQ(dinleyici->initSayisi, 2);
     EXPECT_EQ(usbBaslatma, 1);
+}
+
+// The school's unlock (or an opening that outlives a restart) arrives as the
+// listener starts, before the routing ends: the routing ends on the unlocked
+// window, not on a locked screen over an open board.
+TEST_F(YonlendirmeTest, AnUnlockThatArrivesWhileTheRoutingEndsIsNotCoveredByTheLock) {
+    oturumAc();
+    const qint64 t = QDateTime::currentSecsSinceEpoch();
+    dinleyici->initte = [t] { TahtaYonetimHelper::uzakDurumGeldi(TahtaDurumDto{41, t + 600, 0, 0, 1}.toJson()); };
+    test::bekle(OturumHelper::uygunEkranaGit());
+    EXPECT_TRUE(TahtaYonetimHelper::tahtaDurumDto().isKilitAcik());
+    EXPECT_EQ(Navigasyon::inst().turler(), QStringList{sabitler::kilitAcikEkran});
 }
 
 TEST_F(YonlendirmeTest, ABoardMissingEvenAfterTheSyncGoesToPairing) {

@@ -99,8 +99,11 @@ class SahteDinleyici : public TahtaDinleyiciArayuz {
 public:
     int initSayisi = 0;
     std::vector<TahtaDurumDto> yazilanlar;
+    // Runs as the listener starts: what the database delivers meanwhile.
+    std::function<void()> initte;
     QCoro::Task<> init() override {
         ++initSayisi;
+        if (initte) initte();
         co_return;
     }
     void setTahtaDurum(const TahtaDurumDto& d) override { yazilanlar.push_back(d); }

@@ -138,11 +138,15 @@ TEST_F(TahtaDurumTest, TransitionTable) {
         if (uzaktan) {
             EXPECT_TRUE(dinleyici->yazilanlar.empty()) << "a remote record written back whole";
             ASSERT_EQ(dinleyici->tamamlananlar.size(), s.yazildi ? 1u : 0u);
-            if (s.yazildi) EXPECT_EQ(dinleyici->tamamlananlar[0].second, QStringList{});
+            if (s.yazildi) {
+                EXPECT_EQ(dinleyici->tamamlananlar[0].second, QStringList{});
+            }
         } else {
             EXPECT_TRUE(dinleyici->tamamlananlar.empty());
             ASSERT_EQ(dinleyici->yazilanlar.size(), s.yazildi ? 1u : 0u);
-            if (s.yazildi) EXPECT_EQ(dinleyici->yazilanlar[0], s.sonra);
+            if (s.yazildi) {
+                EXPECT_EQ(dinleyici->yazilanlar[0], s.sonra);
+            }
         }
     }
 }

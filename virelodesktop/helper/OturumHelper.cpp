@@ -9,7 +9,6 @@
 #include "io/servis/cihaz/CihazData.h"
 #include "servis/TahtaOturumServis.h"
 #include "servis/TahtaServis.h"
-#include "view/ana/AnaController.h"
 #include "view/ozel/KurulumController.h"
 #include "widget/Navigasyon.h"
 
@@ -82,7 +81,9 @@ QCoro::Task<> OturumHelper::uygunEkranaGit() {
                     gorev::baslat(initOkulAyarData(), QStringLiteral("OturumHelper->initOkulAyarData"));
                 });
             co_await initOkulAyarData();
-            Navigasyon::inst().tumunuDegistir(AnaController::ekran());
+            // The school's state may have come in since the listener started
+            // (an opening that outlives a restart, a remote unlock): its screen.
+            TahtaYonetimHelper::kilideGoreUygunEkraniAc();
             co_return;
         }
     }

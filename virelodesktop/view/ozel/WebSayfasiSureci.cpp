@@ -133,6 +133,10 @@ int calistir(int argc, char** argv) {
     const QUrl kaynak(QStringLiteral("qrc:/virelodesktop/view/ozel/WebSayfasi.qml"));
     const QQmlComponent derlenmis(gorunum.engine(), kaynak);
     if (!derlenmis.isReady()) return 3;
+    if (qEnvironmentVariableIsSet("VIRELO_DENEME_MOTOR")) {
+        gorunum.setSource(kaynak);
+        if (gorunum.status() != QQuickView::Ready) return 3;
+    }
 
     // The board's window keeps the keyboard and hands the keys on to this one,
     // which never has the X focus: the page takes them as if it had.
@@ -153,8 +157,12 @@ int calistir(int argc, char** argv) {
             if (sayfaVar || !dis) return;
             sayfaVar = true;
             baglam.setAdres(WebViewController::gosterilecekAdres(s.deger));
-            gorunum.setSource(kaynak);
-            if (gorunum.status() != QQuickView::Ready) return app.exit(3);
+            if (QObject* kok = gorunum.rootObject()) {
+                kok->setProperty("url", baglam.adres());
+            } else {
+                gorunum.setSource(kaynak);
+                if (gorunum.status() != QQuickView::Ready) return app.exit(3);
+            }
             gorunum.create();
             yaz(QStringLiteral("pencere"), QString::number(gorunum.winId()));
             gorunum.show();
