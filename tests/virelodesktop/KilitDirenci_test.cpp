@@ -491,17 +491,28 @@ protected:
             const qint64 yonetici = openbox.processId();
             const QList<xcb_window_t> once = goz->pencereleri(yonetici);
             xcb_window_t menu = XCB_NONE;
-            auto acikMi = [&] {
+            // Looked for without a grab of this client's: a look's own grab,
+            // taken just as the menu grabs, would make the menu's fail.
+            auto menuVar = [&] {
                 menu = XCB_NONE;
                 for (xcb_window_t w : goz->pencereleri(yonetici))
                     if (!once.contains(w)) menu = w;
+                return menu != XCB_NONE;
+            };
+            auto tutuyor = [&] {
+                if (!d.menuTutar) return true;
                 const KilitGozu::Bakis b = goz->bak();
-                return menu != XCB_NONE && (!d.menuTutar || (!b.klavyeBos && !b.fareBos));
+                return !b.klavyeBos && !b.fareBos;
             };
             bool acildi = false;
-            for (int i = 0; i < 4 && !acildi; ++i) {
-                calistir(QStringLiteral("xdotool"), xdo("mousemove 700 500 click 3"));
-                acildi = test::bekleKi(acikMi, 4000) && (test::olaylariIsle(300), acikMi());
+            for (int i = 0; i < 6 && !acildi; ++i) {
+                if (!menuVar()) calistir(QStringLiteral("xdotool"), xdo("mousemove 700 500 click 3"));
+                acildi = test::bekleKi(menuVar, 4000) && (test::olaylariIsle(500), menuVar() && tutuyor());
+                // A menu up that does not hold both is closed for the next try.
+                if (!acildi && menuVar()) {
+                    calistir(QStringLiteral("xdotool"), xdo("key Escape"));
+                    test::bekleKi([&] { return !menuVar(); }, 2000);
+                }
             }
             ASSERT_TRUE(acildi) << "no root menu " << (d.menuTutar ? "holding the keyboard and the pointer " : "")
                                 << "came up: " << goz->bak().eksikler.join(", ").toStdString();
