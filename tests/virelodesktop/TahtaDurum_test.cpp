@@ -77,50 +77,52 @@ TEST_F(TahtaDurumTest, TransitionTable) {
         std::function<void()> islem;
         E sonra;
         QString ekran;
-        bool yazildi;
+        // What was written: nothing, the whole record (a local change), or the
+        // keys a remote record lacked with the presence (none lacked here).
+        enum Yazi { yok, butun, eksikleri } yazi;
     };
     const QString ana = sabitler::anaEkran, acik = sabitler::kilitAcikEkran;
     auto uzak = [](E d) { return [d] { TahtaYonetimHelper::uzakDurumGeldi(d.toJson()); }; };
     const Satir satirlar[] = {
         {"usb key on a locked board", E{}, [] { EXPECT_TRUE(TahtaYonetimHelper::usbIleAc(7)); },
-         E{7, T + 2400, 0, 1, 2}, acik, true},
+         E{7, T + 2400, 0, 1, 2}, acik, Satir::butun},
         {"usb key on an open board", E{9, T + 100, 1, 4, 3}, [] { EXPECT_FALSE(TahtaYonetimHelper::usbIleAc(7)); },
-         E{9, T + 100, 1, 4, 3}, "", false},
+         E{9, T + 100, 1, 4, 3}, "", Satir::yok},
         {"code", E{3, T - 10, 1, 0, 4}, [] { TahtaYonetimHelper::kodIleAc(9, 4, 600); }, E{9, T + 600, 1, 4, 3}, acik,
-         true},
+         Satir::butun},
         {"lock button keeps a and d", E{9, T + 600, 1, 4, 3}, [] { TahtaYonetimHelper::kilitle(); },
-         E{9, T, 1, 4, 4}, ana, true},
+         E{9, T, 1, 4, 4}, ana, Satir::butun},
         {"schedule", E{5, T - 100, 1, 1, 4}, [] { TahtaYonetimHelper::takvimIleAc(14400); },
-         E{-2, T + 14400, 1, 0, 5}, acik, true},
+         E{-2, T + 14400, 1, 0, 5}, acik, Satir::butun},
         {"usb pulled, open by usb", E{7, T + 100, 1, 1, 2}, [] { EXPECT_TRUE(TahtaYonetimHelper::usbCikarildi()); },
-         E{7, T, 1, 0, 2}, ana, true},
+         E{7, T, 1, 0, 2}, ana, Satir::butun},
         {"usb pulled, open by code", E{9, T + 100, 1, 4, 3},
-         [] { EXPECT_FALSE(TahtaYonetimHelper::usbCikarildi()); }, E{9, T + 100, 1, 4, 3}, "", false},
+         [] { EXPECT_FALSE(TahtaYonetimHelper::usbCikarildi()); }, E{9, T + 100, 1, 4, 3}, "", Satir::yok},
         {"usb pulled, open by schedule", E{-2, T + 100, 1, 0, 5},
-         [] { EXPECT_FALSE(TahtaYonetimHelper::usbCikarildi()); }, E{-2, T + 100, 1, 0, 5}, "", false},
+         [] { EXPECT_FALSE(TahtaYonetimHelper::usbCikarildi()); }, E{-2, T + 100, 1, 0, 5}, "", Satir::yok},
         {"usb pulled, locked after usb", E{7, T - 1, 1, 1, 2},
-         [] { EXPECT_FALSE(TahtaYonetimHelper::usbCikarildi()); }, E{7, T - 1, 1, 1, 2}, "", false},
-        {"time out", E{7, T, 1, 1, 2}, [] { TahtaYonetimHelper::sureDoldu(); }, E{7, T, 1, 1, 2}, ana, false},
-        {"first remote state, past b", E{}, uzak(E{4, T - 50, 0, 0, 1}), E{4, T - 50, 1, 0, 1}, "", true},
-        {"first remote state, future b", E{}, uzak(E{4, T + 300, 0, 0, 1}), E{4, T + 300, 1, 0, 1}, acik, true},
+         [] { EXPECT_FALSE(TahtaYonetimHelper::usbCikarildi()); }, E{7, T - 1, 1, 1, 2}, "", Satir::yok},
+        {"time out", E{7, T, 1, 1, 2}, [] { TahtaYonetimHelper::sureDoldu(); }, E{7, T, 1, 1, 2}, ana, Satir::yok},
+        {"first remote state, past b", E{}, uzak(E{4, T - 50, 0, 0, 1}), E{4, T - 50, 1, 0, 1}, "", Satir::eksikleri},
+        {"first remote state, future b", E{}, uzak(E{4, T + 300, 0, 0, 1}), E{4, T + 300, 1, 0, 1}, acik, Satir::eksikleri},
         {"remote later b on an open board", E{7, T + 100, 1, 1, 2}, uzak(E{7, T + 500, 0, 1, 2}),
-         E{7, T + 500, 1, 1, 2}, "", true},
+         E{7, T + 500, 1, 1, 2}, "", Satir::eksikleri},
         {"a record the database holds with c set already is not written again", E{7, T + 100, 1, 1, 2},
-         uzak(E{7, T + 500, 1, 1, 2}), E{7, T + 500, 1, 1, 2}, "", false},
+         uzak(E{7, T + 500, 1, 1, 2}), E{7, T + 500, 1, 1, 2}, "", Satir::yok},
         {"remote lock on a board open by usb", E{7, T + 100, 1, 1, 2}, uzak(E{0, T - 5, 0, 0, 1}), E{0, T - 5, 1, 0, 1},
-         ana, true},
+         ana, Satir::eksikleri},
         {"remote lock on a locked board", E{0, T - 100, 1, 0, 4}, uzak(E{0, T - 5, 0, 0, 1}), E{0, T - 5, 1, 0, 1}, "",
-         true},
+         Satir::eksikleri},
         {"remote b equal to now is locked", E{7, T + 100, 1, 1, 2}, uzak(E{7, T, 0, 1, 2}), E{7, T, 1, 1, 2}, ana,
-         true},
+         Satir::eksikleri},
         {"echo of the written state", E{4, T - 50, 1, 0, 1}, uzak(E{4, T - 50, 0, 0, 1}), E{4, T - 50, 1, 0, 1}, "",
-         false},
+         Satir::yok},
         {"unreadable remote state", E{7, T + 100, 1, 1, 2},
          [] {
              EXPECT_FALSE(TahtaYonetimHelper::uzakDurumGeldi(nlohmann::ordered_json::parse(R"({"b":"soon"})")));
              EXPECT_FALSE(TahtaYonetimHelper::uzakDurumGeldi(nlohmann::ordered_json::array()));
          },
-         E{7, T + 100, 1, 1, 2}, "", false},
+         E{7, T + 100, 1, 1, 2}, "", Satir::yok},
     };
     for (const Satir& s : satirlar) {
         SCOPED_TRACE(s.ad);
@@ -132,21 +134,17 @@ TEST_F(TahtaDurumTest, TransitionTable) {
         EXPECT_EQ(TahtaYonetimHelper::tahtaDurumDto(), s.sonra);
         EXPECT_EQ(Navigasyon::inst().ustTur(), s.ekran);
         EXPECT_LE(Navigasyon::inst().derinlik(), 1);
-        const bool uzaktan = QString::fromLatin1(s.ad).contains(QLatin1String("remote")) ||
-                             QString::fromLatin1(s.ad).contains(QLatin1String("echo")) ||
-                             QString::fromLatin1(s.ad).contains(QLatin1String("database"));
-        if (uzaktan) {
-            EXPECT_TRUE(dinleyici->yazilanlar.empty()) << "a remote record written back whole";
-            ASSERT_EQ(dinleyici->tamamlananlar.size(), s.yazildi ? 1u : 0u);
-            if (s.yazildi) {
-                EXPECT_EQ(dinleyici->tamamlananlar[0].second, QStringList{});
-            }
+        if (s.yazi == Satir::eksikleri) {
+            ASSERT_EQ(dinleyici->tamamlananlar.size(), 1u);
+            EXPECT_EQ(dinleyici->tamamlananlar[0].second, QStringList{});
         } else {
             EXPECT_TRUE(dinleyici->tamamlananlar.empty());
-            ASSERT_EQ(dinleyici->yazilanlar.size(), s.yazildi ? 1u : 0u);
-            if (s.yazildi) {
-                EXPECT_EQ(dinleyici->yazilanlar[0], s.sonra);
-            }
+        }
+        if (s.yazi == Satir::butun) {
+            ASSERT_EQ(dinleyici->yazilanlar.size(), 1u);
+            EXPECT_EQ(dinleyici->yazilanlar[0], s.sonra);
+        } else {
+            EXPECT_TRUE(dinleyici->yazilanlar.empty()) << "a whole record written";
         }
     }
 }

@@ -141,8 +141,7 @@ std::optional<TahtaYonetimHelper::Ekran> TahtaYonetimHelper::uzakDurumGeldi(cons
     canli = *yeni;
     // Only what it lacked: the whole record written back could land after the
     // school's next decision and undo it.
-    if (geriYaz)
-        if (auto& d = _dinleyici()) d->eksikleriYaz(canli, eksikler);
+    if (auto& d = _dinleyici(); geriYaz && d) d->eksikleriYaz(canli, eksikler);
     return e;
 }
 
