@@ -107,11 +107,9 @@ public:
         co_return;
     }
     void setTahtaDurum(const TahtaDurumDto& d) override { yazilanlar.push_back(d); }
-    // What a remote record taken as the board's was completed with: the keys it lacked.
-    std::vector<std::pair<TahtaDurumDto, QStringList>> tamamlananlar;
-    void eksikleriYaz(const TahtaDurumDto& d, const QStringList& eksikler) override {
-        tamamlananlar.emplace_back(d, eksikler);
-    }
+    // How often a remote record taken as the board's had its presence said again.
+    int varlikYazisi = 0;
+    void varligiYaz() override { ++varlikYazisi; }
 };
 
 // Fixes the clock at a local date and time.

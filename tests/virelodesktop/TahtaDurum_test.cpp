@@ -68,7 +68,7 @@ TEST(TahtaDurumDtoTest, OpenExactlyWhileNowIsBeforeB) {
 // Every local way and every remote case: start state, the change, the state
 // after it, the screen shown ("" none) and whether the state was written: a
 // local change writes the whole record; a remote record taken as the board's
-// is written back with the keys it lacked alone (none here: each is whole).
+// has only its presence said again.
 TEST_F(TahtaDurumTest, TransitionTable) {
     using E = TahtaDurumDto;
     struct Satir {
@@ -77,9 +77,9 @@ TEST_F(TahtaDurumTest, TransitionTable) {
         std::function<void()> islem;
         E sonra;
         QString ekran;
-        // What was written: nothing, the whole record (a local change), or the
-        // keys a remote record lacked with the presence (none lacked here).
-        enum Yazi { yok, butun, eksikleri } yazi;
+        // What was written: nothing, the whole record (a local change), or
+        // the presence alone (a remote record taken).
+        enum Yazi { yok, butun, varlik } yazi;
     };
     const QString ana = sabitler::anaEkran, acik = sabitler::kilitAcikEkran;
     auto uzak = [](E d) { return [d] { TahtaYonetimHelper::uzakDurumGeldi(d.toJson()); }; };
@@ -103,18 +103,21 @@ TEST_F(TahtaDurumTest, TransitionTable) {
         {"usb pulled, locked after usb", E{7, T - 1, 1, 1, 2},
          [] { EXPECT_FALSE(TahtaYonetimHelper::usbCikarildi()); }, E{7, T - 1, 1, 1, 2}, "", Satir::yok},
         {"time out", E{7, T, 1, 1, 2}, [] { TahtaYonetimHelper::sureDoldu(); }, E{7, T, 1, 1, 2}, ana, Satir::yok},
-        {"first remote state, past b", E{}, uzak(E{4, T - 50, 0, 0, 1}), E{4, T - 50, 1, 0, 1}, "", Satir::eksikleri},
-        {"first remote state, future b", E{}, uzak(E{4, T + 300, 0, 0, 1}), E{4, T + 300, 1, 0, 1}, acik, Satir::eksikleri},
+        {"first remote state, past b", E{}, uzak(E{4, T - 50, 0, 0, 1}), E{4, T - 50, 1, 0, 1}, "", Satir::varlik},
+        {"first remote state, future b", E{}, uzak(E{4, T + 300, 0, 0, 1}), E{4, T + 300, 1, 0, 1}, acik, Satir::varlik},
         {"remote later b on an open board", E{7, T + 100, 1, 1, 2}, uzak(E{7, T + 500, 0, 1, 2}),
-         E{7, T + 500, 1, 1, 2}, "", Satir::eksikleri},
+         E{7, T + 500, 1, 1, 2}, "", Satir::varlik},
         {"a record the database holds with c set already is not written again", E{7, T + 100, 1, 1, 2},
          uzak(E{7, T + 500, 1, 1, 2}), E{7, T + 500, 1, 1, 2}, "", Satir::yok},
         {"remote lock on a board open by usb", E{7, T + 100, 1, 1, 2}, uzak(E{0, T - 5, 0, 0, 1}), E{0, T - 5, 1, 0, 1},
-         ana, Satir::eksikleri},
+         ana, Satir::varlik},
         {"remote lock on a locked board", E{0, T - 100, 1, 0, 4}, uzak(E{0, T - 5, 0, 0, 1}), E{0, T - 5, 1, 0, 1}, "",
-         Satir::eksikleri},
+         Satir::varlik},
         {"remote b equal to now is locked", E{7, T + 100, 1, 1, 2}, uzak(E{7, T, 0, 1, 2}), E{7, T, 1, 1, 2}, ana,
-         Satir::eksikleri},
+         Satir::varlik},
+        {"a remote record that lacks keys reads them as 0", E{},
+         [] { TahtaYonetimHelper::uzakDurumGeldi(nlohmann::ordered_json{{"b", T + 300}}); }, E{0, T + 300, 1, 0, 0},
+         acik, Satir::varlik},
         {"echo of the written state", E{4, T - 50, 1, 0, 1}, uzak(E{4, T - 50, 0, 0, 1}), E{4, T - 50, 1, 0, 1}, "",
          Satir::yok},
         {"unreadable remote state", E{7, T + 100, 1, 1, 2},
@@ -128,18 +131,13 @@ TEST_F(TahtaDurumTest, TransitionTable) {
         SCOPED_TRACE(s.ad);
         Navigasyon::inst().testIcinSifirla();
         dinleyici->yazilanlar.clear();
-        dinleyici->tamamlananlar.clear();
+        dinleyici->varlikYazisi = 0;
         TahtaYonetimHelper::tahtaDurumDto() = s.once;
         s.islem();
         EXPECT_EQ(TahtaYonetimHelper::tahtaDurumDto(), s.sonra);
         EXPECT_EQ(Navigasyon::inst().ustTur(), s.ekran);
         EXPECT_LE(Navigasyon::inst().derinlik(), 1);
-        if (s.yazi == Satir::eksikleri) {
-            ASSERT_EQ(dinleyici->tamamlananlar.size(), 1u);
-            EXPECT_EQ(dinleyici->tamamlananlar[0].second, QStringList{});
-        } else {
-            EXPECT_TRUE(dinleyici->tamamlananlar.empty());
-        }
+        EXPECT_EQ(dinleyici->varlikYazisi, s.yazi == Satir::varlik ? 1 : 0);
         if (s.yazi == Satir::butun) {
             ASSERT_EQ(dinleyici->yazilanlar.size(), 1u);
             EXPECT_EQ(dinleyici->yazilanlar[0], s.sonra);
@@ -171,55 +169,60 @@ TEST_F(TahtaDurumTest, ARemoteStateThatCrossesTheBoardsOwnWriteBackSettlesOnTheL
 
 // The database holds one record; each write to it, the school's or the board's,
 // is delivered to the board in the order the database took it. The school
-// unlocks, then locks a moment later; the board's write-back of the unlock
-// reaches the database after the lock. The lock stands: nothing the board
-// writes undoes it, and the board is never open again after it read the lock.
-TEST_F(TahtaDurumTest, TheSchoolsLockRightAfterItsUnlockIsNotUndoneByTheBoardsWriteBack) {
+// writes a decision and its next one a moment later; what the board writes
+// back for the first reaches the database after the second. The second stands:
+// nothing the board writes undoes it, and once the board has read it, it is
+// never in the first's state again.
+TEST_F(TahtaDurumTest, TheSchoolsNextDecisionIsNotUndoneByTheBoardsWriteBack) {
     using E = TahtaDurumDto;
     using Json = nlohmann::ordered_json;
-    TahtaYonetimHelper::tahtaDurumDto() = E{4, T - 50, 1, 0, 4};
-    Json kayit = E{4, T - 50, 1, 0, 4}.toJson();
-    auto board = [&](const Json& okunan) {
-        dinleyici->yazilanlar.clear();
-        dinleyici->tamamlananlar.clear();
-        TahtaYonetimHelper::uzakDurumGeldi(okunan);
-        // What the board sent, each as the database applies it.
-        std::vector<std::function<void()>> yazilar;
-        for (const E& y : dinleyici->yazilanlar)
-            yazilar.push_back([&kayit, j = y.toJson()] {
-                for (auto i = j.begin(); i != j.end(); ++i)
-                    if (i.key() != "c") kayit[i.key()] = *i;
-            });
-        for (const auto& [y, eksikler] : dinleyici->tamamlananlar)
-            yazilar.push_back([&kayit, j = y.toJson(), eksikler] {
-                for (const QString& k : eksikler) kayit[k.toStdString()] = j[k.toStdString()];
-                kayit["c"] = 1;  // the presence
-            });
-        return yazilar;
+    struct Durum {
+        const char* ad;
+        E canli;
+        Json ilk, sonraki;
+        bool acikBiter;
     };
-    const Json acma = E{41, T + 600, 0, 0, 1}.toJson(), kilit = E{41, T - 10, 0, 0, 1}.toJson();
-    auto bekleyen = board(kayit = acma);
-    kayit = kilit;
-    for (auto& y : board(kayit)) y();
-    // The unlock's write-back lands only now, after the lock.
-    for (int tur = 0; tur < 10 && !bekleyen.empty(); ++tur) {
-        for (auto& y : bekleyen) y();
-        bekleyen = board(kayit);
-        EXPECT_FALSE(TahtaYonetimHelper::tahtaDurumDto().isKilitAcikAt(T)) << "open again after the lock, turn " << tur;
+    const Durum durumlar[] = {
+        {"the school locks right after it unlocked", E{4, T - 50, 1, 0, 4}, E{41, T + 600, 0, 0, 1}.toJson(),
+         E{41, T - 10, 0, 0, 1}.toJson(), false},
+        // The board's presence made the record, before the school wrote one.
+        {"the school's first unlock crosses the write-back of a record the presence made", E{}, Json{{"c", 1}},
+         E{41, T + 600, 0, 0, 1}.toJson(), true},
+        {"a record that lacks keys, then the school's lock", E{}, Json{{"b", T + 300}, {"c", 0}},
+         E{41, T - 10, 0, 0, 1}.toJson(), false},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        Navigasyon::inst().testIcinSifirla();
+        TahtaYonetimHelper::tahtaDurumDto() = d.canli;
+        Json kayit = d.ilk;
+        auto board = [&] {
+            dinleyici->yazilanlar.clear();
+            dinleyici->varlikYazisi = 0;
+            TahtaYonetimHelper::uzakDurumGeldi(kayit);
+            // What the board sent, each as the database applies it.
+            std::vector<std::function<void()>> yazilar;
+            for (const E& y : dinleyici->yazilanlar)
+                yazilar.push_back([&kayit, j = y.toJson()] {
+                    for (auto i = j.begin(); i != j.end(); ++i)
+                        if (i.key() != "c") kayit[i.key()] = *i;
+                });
+            for (int i = 0; i < dinleyici->varlikYazisi; ++i) yazilar.push_back([&kayit] { kayit["c"] = 1; });
+            return yazilar;
+        };
+        auto bekleyen = board();
+        kayit = d.sonraki;
+        for (auto& y : board()) y();
+        // The first one's write-back lands only now, after the school's next.
+        for (int tur = 0; tur < 10 && !bekleyen.empty(); ++tur) {
+            for (auto& y : bekleyen) y();
+            bekleyen = board();
+            EXPECT_EQ(TahtaYonetimHelper::tahtaDurumDto().isKilitAcikAt(T), d.acikBiter) << "turn " << tur;
+        }
+        for (const char* k : {"a", "b", "d", "e"})
+            EXPECT_EQ(kayit.value(k, Json()), d.sonraki[k]) << "the database lost the school's " << k << ": " << kayit.dump();
+        EXPECT_EQ(Navigasyon::inst().ustTur(), QString(d.acikBiter ? sabitler::kilitAcikEkran : sabitler::anaEkran));
     }
-    EXPECT_FALSE(TahtaDurumDto::fromJson(kayit)->isKilitAcikAt(T)) << "the database lost the school's lock";
-    EXPECT_EQ(Navigasyon::inst().ustTur(), QString(sabitler::anaEkran));
-}
-
-// A remote record that lacks keys is completed with them alone: its others
-// are left as the school wrote them.
-TEST_F(TahtaDurumTest, ARemoteRecordThatLacksKeysIsCompletedWithThoseAlone) {
-    dinleyici->tamamlananlar.clear();
-    TahtaYonetimHelper::uzakDurumGeldi(nlohmann::ordered_json::parse(QStringLiteral(R"({"b":%1,"c":0})").arg(T + 300).toStdString()));
-    ASSERT_EQ(dinleyici->tamamlananlar.size(), 1u);
-    EXPECT_EQ(dinleyici->tamamlananlar[0].second, (QStringList{"a", "d", "e"}));
-    EXPECT_TRUE(dinleyici->yazilanlar.empty());
-    EXPECT_EQ(Navigasyon::inst().ustTur(), QString(sabitler::kilitAcikEkran));
 }
 
 TEST_F(TahtaDurumTest, StartsLockedAndNothingIsWrittenWithoutTheListener) {

@@ -421,33 +421,23 @@ void TahtaDinleyici::setBaglantiDurumu() {
 }
 
 void TahtaDinleyici::setTahtaDurum(const TahtaDurumDto& durum) {
-    _durumuGuncelle(_durumKaydi(durum), QStringLiteral("TahtaDinleyici->setTahtaDurum"));
-}
-
-void TahtaDinleyici::eksikleriYaz(const TahtaDurumDto& durum, const QStringList& eksikler) {
-    Json kayit = Json::object();
-    const Json butun = _durumKaydi(durum);
-    for (const QString& k : eksikler)
-        if (auto i = butun.find(k.toStdString()); i != butun.end()) kayit[i.key()] = *i;
-    _durumuGuncelle(std::move(kayit), QStringLiteral("TahtaDinleyici->eksikleriYaz"));
-}
-
-void TahtaDinleyici::_durumuGuncelle(Json kayit, const QString& konum) {
     if (!_veritabaniKok) return;
     auto tahta = _ortam->tahta();
     if (!tahta || tahta->d == 0 || tahta->id == 0) return;
-    if (!kayit.empty()) {
-        QPointer<TahtaDinleyici> self(this);
-        [](QPointer<TahtaDinleyici> self, FirebaseVeritabani* db, QString yol, Json kayit, QString konum) -> QCoro::Task<> {
-            try {
-                co_await db->guncelle(yol, kayit);
-            } catch (const std::exception& e) {
-                if (self) self->_hata(QString::fromUtf8(e.what()), konum);
-            }
-        }(self, _veritabaniKok.get(), getTahtaAdres() + QStringLiteral("/a"), std::move(kayit), konum);
-    }
+    QPointer<TahtaDinleyici> self(this);
+    [](QPointer<TahtaDinleyici> self, FirebaseVeritabani* db, QString yol, Json kayit) -> QCoro::Task<> {
+        try {
+            co_await db->guncelle(yol, kayit);
+        } catch (const std::exception& e) {
+            if (self) self->_hata(QString::fromUtf8(e.what()), QStringLiteral("TahtaDinleyici->setTahtaDurum"));
+        }
+    }(self, _veritabaniKok.get(), getTahtaAdres() + QStringLiteral("/a"), _durumKaydi(durum));
     // Its c is the presence child: 1 only while the board hears the school, and
     // only on this connection.
+    varligiYaz();
+}
+
+void TahtaDinleyici::varligiYaz() {
     if (_varlikBir) setBaglantiDurumu();
 }
 

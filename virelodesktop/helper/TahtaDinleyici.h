@@ -80,7 +80,7 @@ public:
     // Updates the board node's state child with its keys; its c, the presence,
     // is set to 1 while the board hears the school. Returns at once.
     void setTahtaDurum(const TahtaDurumDto& durum) override;
-    void eksikleriYaz(const TahtaDurumDto& durum, const QStringList& eksikler) override;
+    void varligiYaz() override;
     // Presence 1, for the present connection.
     void setBaglantiDurumu();
 
@@ -131,8 +131,6 @@ private:
     void _dinlemeReddedildi(const QString& ad, const QString& durum);
     void _varligiSifirla();
     static Json _durumKaydi(const TahtaDurumDto& durum);
-    // The state child updated with these keys (none: nothing), then the presence.
-    void _durumuGuncelle(Json kayit, const QString& konum);
 
     std::shared_ptr<TahtaDinleyiciOrtam> _ortam;
     std::unique_ptr<FirebaseKimlik> _kimlik;

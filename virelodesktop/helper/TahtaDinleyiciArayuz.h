@@ -14,8 +14,8 @@ public:
     virtual QCoro::Task<> init() = 0;
     // Returns without waiting for the database.
     virtual void setTahtaDurum(const TahtaDurumDto& durum) = 0;
-    // A record read from the database and taken as the board's: only the keys
-    // it lacked are written (its others may already be the school's next
-    // decision), and the presence is said again.
-    virtual void eksikleriYaz(const TahtaDurumDto& durum, const QStringList& eksikler) = 0;
+    // A record read from the database and taken as the board's: only the
+    // presence is said again. Nothing of the record is written back: by the
+    // time it lands, any key of it may be older than the school's next decision.
+    virtual void varligiYaz() = 0;
 };

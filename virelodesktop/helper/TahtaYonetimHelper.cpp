@@ -118,16 +118,9 @@ void TahtaYonetimHelper::_ekranaGit(Ekran e) {
 std::optional<TahtaYonetimHelper::Ekran> TahtaYonetimHelper::uzakDurumGeldi(const nlohmann::ordered_json& okunan) {
     std::optional<TahtaDurumDto> yeni = TahtaDurumDto::fromJson(okunan);
     if (!yeni) return std::nullopt;
-    // The write-back is there to set c (and any key missing). A whole record read
-    // with c = 1 is the database's already, most often the echo of a write-back:
-    // written again, it would swing the board between two records that crossed.
-    bool butun = okunan.size() == 5;
-    QStringList eksikler;
-    for (const char* k : {"a", "b", "c", "d", "e"}) {
-        butun = butun && okunan.contains(k);
-        if (!okunan.contains(k) && k[0] != 'c') eksikler << QString::fromLatin1(k);
-    }
-    const bool geriYaz = yeni->c != 1 || !butun;
+    // A key it lacks reads as 0 and is not written: the school may have written
+    // it meanwhile. Only the presence is said again, where the record lacks it.
+    const bool varligiYaz = yeni->c != 1;
     yeni->c = 1;
     TahtaDurumDto& canli = tahtaDurumDto();
     if (*yeni == canli) return Ekran::degismedi;
@@ -139,9 +132,9 @@ std::optional<TahtaYonetimHelper::Ekran> TahtaYonetimHelper::uzakDurumGeldi(cons
     if (!yeniAcik && canliAcik) e = Ekran::kilitli;
     _ekranaGit(e);
     canli = *yeni;
-    // Only what it lacked: the whole record written back could land after the
-    // school's next decision and undo it.
-    if (auto& d = _dinleyici(); geriYaz && d) d->eksikleriYaz(canli, eksikler);
+    // Nothing of the record goes back: written after the school's next
+    // decision, it would undo it.
+    if (auto& d = _dinleyici(); varligiYaz && d) d->varligiYaz();
     return e;
 }
 
