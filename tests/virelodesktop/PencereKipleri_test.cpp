@@ -2,12 +2,15 @@
 // the X server: each mode after each other mode has its own geometry and
 // state whole, at once and not only after a front-keeping tick; and a notice,
 // a countdown and a remote unlock that come within 100 ms of each other, many
-// times over, leave a window whose mode fits what it shows.
+// times over, leave a window whose mode fits what it shows; and the school's
+// first decision is not lost to what the board writes back.
 
 #include "XvfbTahta.h"
+#include "helper/TahtaDurumDto.h"
 
 #include <QDateTime>
 #include <QRandomGenerator>
+#include <QTimer>
 
 namespace {
 
@@ -275,6 +278,30 @@ TEST_F(PencereKipleriTest, ALockAndAnUnlockWithin100MsEndInTheModeOfTheLast) {
         kipte(acik ? Kip::serit : Kip::kilitli, once);
         if (HasFatalFailure()) return;
     }
+}
+
+// A new board's record is made by its own presence: {"c":1}. The school's
+// first unlock, written the moment that record is, reaches the board right
+// after it; whatever the board answers the first with lands after the unlock,
+// and must leave it standing: the board opens and stays open.
+TEST_F(PencereKipleriTest, TheSchoolsFirstUnlockWrittenAsThePresenceMakesTheRecordOpensTheBoard) {
+    bool yazildi = false;
+    QObject::connect(&veritabani->rtdb(), &RtdbSunucu::veriDegisti, &veritabani->rtdb(), [&](const QString& yol) {
+        if (yazildi || yol != kTahta + "/a/c" || veritabani->rtdb().deger(kTahta + "/a") != Json{{"c", 1}}) return;
+        yazildi = true;
+        // Once the presence's own change has gone out to the board.
+        QTimer::singleShot(0, &veritabani->rtdb(), [this] { uzaktan(true); });
+    });
+    eslesmisYap();
+    programiBaslat();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(test::bekleKi([&] { return yazildi; }, 60000)) << "the presence never made the record";
+    ASSERT_TRUE(test::bekleKi([&] { return (w = pencere().toUInt()) != 0; }, 10000));
+    kipte(Kip::serit, Kip::kilitli);
+    const auto kayit = TahtaDurumDto::fromJson(veritabani->rtdb().deger(kTahta + "/a"));
+    ASSERT_TRUE(kayit);
+    EXPECT_TRUE(kayit->isKilitAcikAt(QDateTime::currentSecsSinceEpoch()))
+        << "the database lost the unlock: " << veritabani->rtdb().deger(kTahta + "/a").dump();
 }
 
 }  // namespace
