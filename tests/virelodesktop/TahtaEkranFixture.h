@@ -67,9 +67,8 @@ protected:
 };
 
 // Plugs the board's own listener into the board management and starts it
-// against the stand-in's database; back once it has taken the board node's
-// first state and written its own back (a remote state written before that
-// write landed would be overwritten by it).
+// against the stand-in's database; back once it listens, has said it is
+// present and has taken the board node's state with that presence.
 inline void tahtaDinleyicisiniBaslat(test::StandinOrtami& ortam, TahtaDinleyici*& dinleyici) {
     TahtaYonetimHelper::setTahtaDinleyici(nullptr);
     TahtaDinleyici::tahtayaBagla();
@@ -81,6 +80,6 @@ inline void tahtaDinleyicisiniBaslat(test::StandinOrtami& ortam, TahtaDinleyici*
     const QString durum = QStringLiteral("/%1/a/%2/a").arg(t.d).arg(t.id);
     ASSERT_TRUE(test::bekleKi([&] {
         const auto d = ortam.rtdb().deger(durum);
-        return d.is_object() && d.contains("e") && d.value("c", 0) == 1;
+        return d.is_object() && d.value("c", 0) == 1 && TahtaYonetimHelper::tahtaDurumDto().c == 1;
     })) << ortam.rtdb().deger(durum).dump() << " board " << TahtaYonetimHelper::tahtaDurumDto().toJson().dump();
 }

@@ -198,8 +198,9 @@ TEST_F(SifreDenemeUcaUcTest, TenShiftsTypedInARowTheRightOneLastLeaveTheBoardLoc
     programiBaslat();
     ASSERT_TRUE(test::bekleKi([&] { return anaEkranTamEkran(); }, 60000)) << durum().toStdString();
     test::olaylariIsle(1000);
-    ASSERT_TRUE(test::bekleKi([&] { return dugum().is_object() && dugum().contains("e"); }, 20000)) << dugum().dump();
-    ASSERT_NE(dugum()["e"], 3);
+    // Listening: its presence is in the board's state.
+    ASSERT_TRUE(test::bekleKi([&] { return dugum().is_object() && dugum().value("c", 0) == 1; }, 20000)) << dugum().dump();
+    ASSERT_NE(dugum().value("e", 0), 3);
     ASSERT_TRUE(kodEkraniniAc());
 
     const qint64 k = KurulumAyar::testDegerleri().value("code/day_offset").toLongLong();
@@ -218,7 +219,7 @@ TEST_F(SifreDenemeUcaUcTest, TenShiftsTypedInARowTheRightOneLastLeaveTheBoardLoc
     test::olaylariIsle(3000);
     ekranAl(QStringLiteral("deneme-son"));
     EXPECT_TRUE(kilitli()) << durum().toStdString();
-    EXPECT_NE(dugum()["e"], 3) << dugum().dump();
+    EXPECT_NE(dugum().value("e", 0), 3) << dugum().dump();
     EXPECT_NE(dugum().value("a", standin::json()), 41) << dugum().dump();
 
     // The count outlives the screen: back to the main screen and in again, the
@@ -234,7 +235,7 @@ TEST_F(SifreDenemeUcaUcTest, TenShiftsTypedInARowTheRightOneLastLeaveTheBoardLoc
     test::olaylariIsle(3000);
     ekranAl(QStringLiteral("deneme-yeniden"));
     EXPECT_TRUE(kilitli()) << durum().toStdString();
-    EXPECT_NE(dugum()["e"], 3) << dugum().dump();
+    EXPECT_NE(dugum().value("e", 0), 3) << dugum().dump();
 }
 
 }  // namespace
@@ -250,7 +251,8 @@ TEST_F(SifreDenemeUcaUcTest, ThreeWrongCodesThenARestartTheRightCodeIsStillRefus
     programiBaslat();
     ASSERT_TRUE(test::bekleKi([&] { return anaEkranTamEkran(); }, 60000)) << durum().toStdString();
     test::olaylariIsle(1000);
-    ASSERT_TRUE(test::bekleKi([&] { return dugum().is_object() && dugum().contains("e"); }, 20000)) << dugum().dump();
+    // Listening: its presence is in the board's state.
+    ASSERT_TRUE(test::bekleKi([&] { return dugum().is_object() && dugum().value("c", 0) == 1; }, 20000)) << dugum().dump();
     ASSERT_TRUE(kodEkraniniAc());
 
     const qint64 k = KurulumAyar::testDegerleri().value("code/day_offset").toLongLong();
@@ -297,7 +299,7 @@ TEST_F(SifreDenemeUcaUcTest, ThreeWrongCodesThenARestartTheRightCodeIsStillRefus
     test::olaylariIsle(3000);
     ekranAl(QStringLiteral("yeniden-son"));
     EXPECT_TRUE(kilitli()) << durum().toStdString();
-    EXPECT_NE(dugum()["e"], 3) << dugum().dump();
+    EXPECT_NE(dugum().value("e", 0), 3) << dugum().dump();
     EXPECT_NE(dugum().value("a", standin::json()), 41) << dugum().dump();
 }
 
