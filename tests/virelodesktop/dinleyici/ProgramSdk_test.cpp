@@ -118,8 +118,9 @@ TEST_F(ProgramSdkTest, CommandsReachTheMachineOnlyOnceTheirResetIsOnTheServer) {
         EXPECT_TRUE(test::bekleKi([&] { return kayitliKomutlar() == beklenen; }, 10000))
             << kayitliKomutlar().join(" | ").toStdString();
     }
-    // The board is still there after its (recorded) shutdown and restart.
-    EXPECT_TRUE(anaEkranTamEkran());
+    // The board is still there after its (recorded) shutdown and restart:
+    // read from the screen, so looked at for a while rather than once.
+    EXPECT_TRUE(test::bekleKi([&] { return anaEkranTamEkran(); }, 10000)) << durum().toStdString();
 }
 
 TEST_F(ProgramSdkTest, ANoticeAndACountdownTakeTheScreen) {
