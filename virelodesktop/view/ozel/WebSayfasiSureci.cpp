@@ -133,10 +133,6 @@ int calistir(int argc, char** argv) {
     const QUrl kaynak(QStringLiteral("qrc:/virelodesktop/view/ozel/WebSayfasi.qml"));
     const QQmlComponent derlenmis(gorunum.engine(), kaynak);
     if (!derlenmis.isReady()) return 3;
-    if (qEnvironmentVariableIsSet("VIRELO_DENEME_MOTOR")) {
-        gorunum.setSource(kaynak);
-        if (gorunum.status() != QQuickView::Ready) return 3;
-    }
 
     // The board's window keeps the keyboard and hands the keys on to this one,
     // which never has the X focus: the page takes them as if it had.
