@@ -134,24 +134,26 @@ motorSurecSayisi() {
     }'
 }
 # The memory of the program and of every process below it, in MiB: resident
-# (each process's shared pages counted again) and its own (pages no other
-# process maps: what the processes add to the machine's use).
+# (each process's shared pages counted again), proportional (shared pages split
+# among the processes that map them) and its own (pages no other process maps:
+# what the processes add to the machine's use).
 agacBellek() {
-  local t=0 o=0 p r
+  local t=0 s=0 o=0 p r
   for p in $(ps -e -o pid=,ppid= | awk -v kok="$1" '
       { e[$1] = $2 } END { for (p in e) { q = p; a = (p == kok); for (i = 0; i < 16 && q > 1 && !a; i++) { if (e[q] == kok) a = 1; q = e[q] } if (a) print p } }'); do
-    r=$(awk '/^Rss:/ {r = $2} /^Private_(Clean|Dirty):/ {o += $2} END {print r + 0, o + 0}' "/proc/$p/smaps_rollup" 2>/dev/null) || continue
-    t=$((t + ${r% *})); o=$((o + ${r#* }))
+    r=$(awk '/^Rss:/ {r = $2} /^Pss:/ {s = $2} /^Private_(Clean|Dirty):/ {o += $2} END {print r + 0, s + 0, o + 0}' "/proc/$p/smaps_rollup" 2>/dev/null) || continue
+    read -r a b c <<<"$r"
+    t=$((t + a)); s=$((s + b)); o=$((o + c))
   done
-  awk -v t="$t" -v o="$o" 'BEGIN { printf "%.0f/%.0f", t / 1024, o / 1024 }'
+  awk -v t="$t" -v s="$s" -v o="$o" 'BEGIN { printf "%.0f/%.0f/%.0f", t / 1024, s / 1024, o / 1024 }'
 }
 # Of the figures taken: a time that never came ("-") is left out, and counted below.
 medyan() { tr ' ' '\n' | grep -E '^[0-9.]+$' | sort -n | awk '{ a[NR] = $1 } END { if (NR == 0) print "-"; else if (NR % 2) print a[(NR + 1) / 2]; else print (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
-# Of "resident/own" pairs, each median.
-ciftMedyan() {
+# Of "resident/proportional/own" triples, each median.
+ucluMedyan() {
   local l
   l=$(tr ' ' '\n' | grep -v '^$') || true
-  echo "$(cut -d/ -f1 <<<"$l" | medyan)/$(cut -d/ -f2 <<<"$l" | medyan)"
+  echo "$(cut -d/ -f1 <<<"$l" | medyan)/$(cut -d/ -f2 <<<"$l" | medyan)/$(cut -d/ -f3 <<<"$l" | medyan)"
 }
 
 TABAN_SURELER=
@@ -197,7 +199,7 @@ tur() {
     GERI[$b]+=" $kapanis"
     for _ in $(seq 200); do [ "$(motorSurecSayisi "$P")" = 0 ] && break; sleep 0.05; done
     sleep 2
-    printf '  %s, round %d, opening %d: %s ms to the page, %s ms back; then %s MiB resident/own\n' \
+    printf '  %s, round %d, opening %d: %s ms to the page, %s ms back; then %s MiB resident/proportional/own\n' \
       "$b" "$r" "$i" "$acilis" "$kapanis" "$(agacBellek "$P")"
   done
   BELLEK_SONRA[$b]+=" $(agacBellek "$P")"
@@ -213,12 +215,13 @@ for r in $(seq "$ROUNDS"); do
 done
 
 echo
-echo "Medians of $ROUNDS rounds. Times in ms; the locked board's memory at rest in MiB, resident/own,"
+echo "Medians of $ROUNDS rounds. Times in ms; the locked board's memory at rest in MiB,"
+echo "resident/proportional/own,"
 echo "before the first opening and after the last close of a round."
-printf '%-28s %14s %14s %14s %16s %16s\n' "" "first opening" "fifth opening" "back arrow" "memory before" "memory after"
+printf '%-28s %14s %14s %14s %18s %18s\n' "" "first opening" "fifth opening" "back arrow" "memory before" "memory after"
 for b in "${BUILDS[@]}"; do
-  printf '%-28s %14s %14s %14s %16s %16s\n' "$b" "$(echo "${ILK[$b]:-}" | medyan)" "$(echo "${BESINCI[$b]:-}" | medyan)" \
-    "$(echo "${GERI[$b]}" | medyan)" "$(echo "${BELLEK_ONCE[$b]}" | ciftMedyan)" "$(echo "${BELLEK_SONRA[$b]}" | ciftMedyan)"
+  printf '%-28s %14s %14s %14s %18s %18s\n' "$b" "$(echo "${ILK[$b]:-}" | medyan)" "$(echo "${BESINCI[$b]:-}" | medyan)" \
+    "$(echo "${GERI[$b]}" | medyan)" "$(echo "${BELLEK_ONCE[$b]}" | ucluMedyan)" "$(echo "${BELLEK_SONRA[$b]}" | ucluMedyan)"
 done
 printf '%-28s %14s\n' "floor (virelo-sayfa-taban)" "$(echo "$TABAN_SURELER" | medyan)"
 KAYIP=$(echo "${ILK[*]:-} ${BESINCI[*]:-} ${GERI[*]:-} $TABAN_SURELER" | tr ' ' '\n' | grep -c '^-$' || true)
