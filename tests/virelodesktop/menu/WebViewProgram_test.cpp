@@ -267,7 +267,7 @@ TEST_F(WebViewProgramTest, AsRootTheLinkOpensItsPageAndTheProgramLives) {
 
 // Each visit's page has a process of its own, with its renderer, and the back
 // arrow ends both: what the engine held for the page goes with them. Once the
-// first has gone, one process waits for the next page, without an engine, and
+// first has gone, one process waits for the next page, without a renderer, and
 // the next visit takes it.
 TEST_F(WebViewProgramTest, TheBackArrowEndsThePagesProcess) {
     linkiAyarla(QStringLiteral("/"));

@@ -1,8 +1,8 @@
 #pragma once
 // The web view's processes under a process, read from /proc: the page
-// processes it started, those that have started the engine (a page) and those
-// that wait without, and the web engine's renderers anywhere below it (the
-// helpers that the engine's zygotes forked).
+// processes it started, those that show a page and those that wait without
+// one, and the web engine's renderers anywhere below it (the helpers that the
+// engine's zygotes forked).
 
 #include <QDir>
 #include <QFile>
@@ -40,20 +40,24 @@ inline QMap<pid_t, SurecBilgisi> surecler() {
     return s;
 }
 
-// Whether a process has started the web engine: its helpers run below it.
-inline bool motorlu(const QMap<pid_t, SurecBilgisi>& s, pid_t p) {
-    for (auto c = s.cbegin(); c != s.cend(); ++c)
-        if (c->ebeveyn == p && c->ad.startsWith("QtWebEngine")) return true;
+// Whether a page process shows a page: a renderer runs below it, forked by one
+// of its engine's zygotes. One that waits has its engine's zygotes, no renderer.
+inline bool sayfali(const QMap<pid_t, SurecBilgisi>& s, pid_t p) {
+    for (auto c = s.cbegin(); c != s.cend(); ++c) {
+        if (!c->ad.startsWith("QtWebEngine")) continue;
+        const auto z = s.constFind(c->ebeveyn);
+        if (z != s.cend() && z->ebeveyn == p && z->ad.startsWith("QtWebEngine")) return true;
+    }
     return false;
 }
 
-// The page processes that the process started: those with a page (the engine
-// started) or those that wait without one.
-inline QList<pid_t> sayfaSurecleri(pid_t kok, bool sayfali) {
+// The page processes that the process started: those with a page or those
+// that wait without one.
+inline QList<pid_t> sayfaSurecleri(pid_t kok, bool sayfaGosteren) {
     const QMap<pid_t, SurecBilgisi> s = surecler();
     QList<pid_t> l;
     for (auto i = s.cbegin(); i != s.cend(); ++i)
-        if (i->sayfa && i->ebeveyn == kok && motorlu(s, i.key()) == sayfali) l << i.key();
+        if (i->sayfa && i->ebeveyn == kok && sayfali(s, i.key()) == sayfaGosteren) l << i.key();
     return l;
 }
 
@@ -77,7 +81,7 @@ inline WebSurecleri webSurecleri(pid_t kok) {
     WebSurecleri n;
     for (auto i = s.cbegin(); i != s.cend(); ++i) {
         if (!altinda(i.key())) continue;
-        if (i->sayfa) ++(motorlu(s, i.key()) ? n.sayfa : n.bekleyen);
+        if (i->sayfa) ++(sayfali(s, i.key()) ? n.sayfa : n.bekleyen);
         const auto zygote = s.constFind(i->ebeveyn);
         if (i->ad.startsWith("QtWebEngine") && zygote != s.cend() && zygote->ad.startsWith("QtWebEngine")) ++n.renderer;
     }
