@@ -40,14 +40,19 @@ inline QMap<pid_t, SurecBilgisi> surecler() {
     return s;
 }
 
-// Whether a page process shows a page: a renderer runs below it, forked by one
-// of its engine's zygotes. One that waits has its engine's zygotes, no renderer.
+// A renderer is a helper of the engine's that one of its zygotes forked: the
+// zygote it came from, or none.
+inline const SurecBilgisi* rendererZygotu(const QMap<pid_t, SurecBilgisi>& s, const SurecBilgisi& c) {
+    if (!c.ad.startsWith("QtWebEngine")) return nullptr;
+    const auto z = s.constFind(c.ebeveyn);
+    return z != s.cend() && z->ad.startsWith("QtWebEngine") ? &*z : nullptr;
+}
+
+// Whether a page process shows a page: a renderer runs below it. One that
+// waits has its engine's zygotes, no renderer.
 inline bool sayfali(const QMap<pid_t, SurecBilgisi>& s, pid_t p) {
-    for (auto c = s.cbegin(); c != s.cend(); ++c) {
-        if (!c->ad.startsWith("QtWebEngine")) continue;
-        const auto z = s.constFind(c->ebeveyn);
-        if (z != s.cend() && z->ebeveyn == p && z->ad.startsWith("QtWebEngine")) return true;
-    }
+    for (const SurecBilgisi& c : s)
+        if (const SurecBilgisi* z = rendererZygotu(s, c); z && z->ebeveyn == p) return true;
     return false;
 }
 
@@ -82,8 +87,7 @@ inline WebSurecleri webSurecleri(pid_t kok) {
     for (auto i = s.cbegin(); i != s.cend(); ++i) {
         if (!altinda(i.key())) continue;
         if (i->sayfa) ++(sayfali(s, i.key()) ? n.sayfa : n.bekleyen);
-        const auto zygote = s.constFind(i->ebeveyn);
-        if (i->ad.startsWith("QtWebEngine") && zygote != s.cend() && zygote->ad.startsWith("QtWebEngine")) ++n.renderer;
+        if (rendererZygotu(s, *i)) ++n.renderer;
     }
     return n;
 }

@@ -160,12 +160,8 @@ int calistir(int argc, char** argv) {
             if (sayfaVar || !dis) return;
             sayfaVar = true;
             baglam.setAdres(WebViewController::gosterilecekAdres(s.deger));
-            if (QObject* kok = gorunum.rootObject()) {
-                kok->setProperty("url", baglam.adres());
-            } else {
-                gorunum.setSource(kaynak);
-                if (gorunum.status() != QQuickView::Ready) return app.exit(3);
-            }
+            gorunum.setSource(kaynak);
+            if (gorunum.status() != QQuickView::Ready) return app.exit(3);
             gorunum.create();
             yaz(QStringLiteral("pencere"), QString::number(gorunum.winId()));
             gorunum.show();
