@@ -2,8 +2,9 @@
 // the X server: each mode after each other mode has its own geometry and
 // state whole, at once and not only after a front-keeping tick; and a notice,
 // a countdown and a remote unlock that come within 100 ms of each other, many
-// times over, leave a window whose mode fits what it shows; and the school's
-// first decision is not lost to what the board writes back.
+// times over, leave a window whose mode fits what it shows; a mode that comes
+// while another waits on the X server waits its turn; and the school's first
+// decision is not lost to what the board writes back.
 
 #include "XvfbTahta.h"
 #include "helper/TahtaDurumDto.h"
@@ -11,6 +12,9 @@
 #include <QDateTime>
 #include <QRandomGenerator>
 #include <QTimer>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -31,6 +35,65 @@ const char* ad(Kip k) {
     }
     return "?";
 }
+
+// A client of the test's own that maps the board's window again the moment it
+// is unmapped, and for 150 ms more, as a window manager still framing a window
+// its owner has just withdrawn does. Until then it asks for the map over and
+// over (a no-op on a mapped window), so that its map lands before the board
+// looks again; whether it did is told by the X server: the lock's full-screen
+// size within those 150 ms means the lock went on without waiting.
+class GeriHaritalayan {
+public:
+    enum Sonuc { bekliyor, tuttu, tutmadi };
+    std::atomic<bool> haritaladi{false};
+    std::atomic<Sonuc> sonuc{bekliyor};
+
+    GeriHaritalayan(const QString& ekran, xcb_window_t w, int genislik) : _x(ekran), _w(w), _genislik(genislik) {
+        const uint32_t maske = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_change_window_attributes(_x.c, _w, XCB_CW_EVENT_MASK, &maske);
+        free(xcb_get_input_focus_reply(_x.c, xcb_get_input_focus(_x.c), nullptr));
+        _is = std::thread([this] { _calis(); });
+    }
+    ~GeriHaritalayan() {
+        _dur = true;
+        _is.join();
+    }
+
+private:
+    XBaglanti _x;
+    xcb_window_t _w;
+    int _genislik;
+    std::atomic<bool> _dur{false};
+    std::thread _is;
+
+    void _calis() {
+        using Saat = std::chrono::steady_clock;
+        std::optional<Saat::time_point> indi;
+        bool tamEkran = false;
+        while (!_dur && !(indi && Saat::now() - *indi > std::chrono::milliseconds(150))) {
+            for (int i = 0; i < 32; ++i) xcb_map_window(_x.c, _w);
+            xcb_flush(_x.c);
+            while (xcb_generic_event_t* e = xcb_poll_for_event(_x.c)) {
+                switch (e->response_type & ~0x80) {
+                case XCB_UNMAP_NOTIFY:
+                    if (!indi && reinterpret_cast<xcb_unmap_notify_event_t*>(e)->window == _w) indi = Saat::now();
+                    break;
+                case XCB_MAP_NOTIFY:
+                    if (indi && reinterpret_cast<xcb_map_notify_event_t*>(e)->window == _w) haritaladi = true;
+                    break;
+                case XCB_CONFIGURE_NOTIFY: {
+                    const auto* c = reinterpret_cast<xcb_configure_notify_event_t*>(e);
+                    if (indi && c->window == _w && c->width == _genislik) tamEkran = true;
+                    break;
+                }
+                }
+                free(e);
+            }
+            if (xcb_connection_has_error(_x.c)) return;
+        }
+        if (indi) sonuc = haritaladi && !tamEkran ? tuttu : tutmadi;
+    }
+};
 
 class PencereKipleriTest : public XvfbTahta {
 protected:
@@ -278,6 +341,38 @@ TEST_F(PencereKipleriTest, ALockAndAnUnlockWithin100MsEndInTheModeOfTheLast) {
         kipte(acik ? Kip::serit : Kip::kilitli, once);
         if (HasFatalFailure()) return;
     }
+}
+
+// The lock's change of kind waits for the X server to show the window
+// withdrawn; a window manager that maps it again in that moment keeps it
+// waiting. The school's unlock that comes meanwhile waits its turn and wins:
+// the strip, managed, nothing held, not the lock's watch started after it.
+TEST_F(PencereKipleriTest, AnUnlockWhileTheLocksChangeWaitsOnAWindowMappedBackEndsOnTheStrip) {
+    basla();
+    if (HasFatalFailure()) return;
+    // Whether the map lands before the board's next look is the X server's
+    // order of two clients: tried until it has, three times.
+    int tuttu = 0, tur = 0;
+    for (; tur < 20 && tuttu < 3; ++tur) {
+        SCOPED_TRACE(tur);
+        uzaktan(true);
+        kipte(Kip::serit, Kip::kilitli);
+        if (HasFatalFailure()) return;
+        {
+            GeriHaritalayan h(ekran, w, 1920);
+            uzaktan(false);
+            ASSERT_TRUE(test::bekleKi([&] { return h.haritaladi.load(); }, 10000)) << "the lock never unmapped the window";
+            uzaktan(true);
+            ASSERT_TRUE(test::bekleKi([&] { return h.sonuc != GeriHaritalayan::bekliyor; }, 10000));
+            if (h.sonuc == GeriHaritalayan::tuttu) ++tuttu;
+        }
+        kipte(Kip::serit, Kip::kilitli);
+        if (HasFatalFailure()) return;
+        uzaktan(false);
+        kipte(Kip::kilitli, Kip::serit);
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_EQ(tuttu, 3) << "the window was mapped back before the board looked in " << tuttu << " of " << tur << " tries";
 }
 
 // A new board's record is made by its own presence: {"c":1}. The school's
