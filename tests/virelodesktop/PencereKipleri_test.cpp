@@ -1,6 +1,6 @@
-// The window's modes in the real program under Xvfb and openbox, read back from
-// the X server: each mode after each other mode has its own geometry and
-// state whole, at once and not only after a front-keeping tick; and a notice,
+// The window's modes in the real program under Xvfb and openbox (one case with
+// no window manager), read back from the X server: each mode after each other
+// mode has its own geometry and state whole, at once and not only after a front-keeping tick; and a notice,
 // a countdown and a remote unlock that come within 100 ms of each other, many
 // times over, leave a window whose mode fits what it shows; a mode that comes
 // while another waits on the X server waits its turn; and the school's first
@@ -37,10 +37,10 @@ const char* ad(Kip k) {
 }
 
 // A client of the test's own that maps the board's window again the moment it
-// is unmapped, and for 150 ms more, as a window manager still framing a window
-// its owner has just withdrawn does. Until then it asks for the map over and
-// over (a no-op on a mapped window), so that its map lands before the board
-// looks again; whether it did is told by the X server: the lock's full-screen
+// is unmapped, and for 150 ms more, as a window manager that still takes the
+// window for its own after its owner withdrew it would. Until then it asks for
+// the map over and over (a no-op on a mapped window), so that its map lands
+// before the board looks again; whether it did is told by the X server: the lock's full-screen
 // size within those 150 ms means the lock went on without waiting.
 class GeriHaritalayan {
 public:
@@ -344,10 +344,17 @@ TEST_F(PencereKipleriTest, ALockAndAnUnlockWithin100MsEndInTheModeOfTheLast) {
 }
 
 // The lock's change of kind waits for the X server to show the window
-// withdrawn; a window manager that maps it again in that moment keeps it
-// waiting. The school's unlock that comes meanwhile waits its turn and wins:
-// the strip, managed, nothing held, not the lock's watch started after it.
-TEST_F(PencereKipleriTest, AnUnlockWhileTheLocksChangeWaitsOnAWindowMappedBackEndsOnTheStrip) {
+// withdrawn; a client that maps it again in that moment keeps it waiting. The
+// school's unlock that comes meanwhile waits its turn and wins: the strip, not
+// out of the managers' hands, nothing held, not the lock's watch started after
+// it. With no window manager, so that none is left to make sense of maps it
+// did not ask for.
+class PencereKipleriYoneticisizTest : public PencereKipleriTest {
+protected:
+    PencereKipleriYoneticisizTest() { yoneticiAdi.clear(); }
+};
+
+TEST_F(PencereKipleriYoneticisizTest, AnUnlockWhileTheLocksChangeWaitsOnAWindowMappedBackEndsOnTheStrip) {
     basla();
     if (HasFatalFailure()) return;
     // Whether the map lands before the board's next look is the X server's
@@ -366,6 +373,7 @@ TEST_F(PencereKipleriTest, AnUnlockWhileTheLocksChangeWaitsOnAWindowMappedBackEn
             ASSERT_TRUE(test::bekleKi([&] { return h.sonuc != GeriHaritalayan::bekliyor; }, 10000));
             if (h.sonuc == GeriHaritalayan::tuttu) ++tuttu;
         }
+        SCOPED_TRACE("after the map back");
         kipte(Kip::serit, Kip::kilitli);
         if (HasFatalFailure()) return;
         uzaktan(false);
