@@ -40,8 +40,8 @@ const char* ad(Kip k) {
 // is unmapped, and for 150 ms more, as a window manager that still takes the
 // window for its own after its owner withdrew it would. Until then it asks for
 // the map over and over (a no-op on a mapped window), so that its map lands
-// before the board looks again; whether it did is told by the X server: the lock's full-screen
-// size within those 150 ms means the lock went on without waiting.
+// before the board looks again. Whether it did, the X server tells: the lock's
+// full-screen size within those 150 ms means the lock went on without waiting.
 class GeriHaritalayan {
 public:
     enum Sonuc { bekliyor, tuttu, tutmadi };
