@@ -343,6 +343,30 @@ TEST_F(PencereKipleriTest, ALockAndAnUnlockWithin100MsEndInTheModeOfTheLast) {
     }
 }
 
+// The states a window manager leaves on a window it lets go of are the next
+// one's to take: a full screen left on the lock window (by a manager, or by
+// any client, as here) must not make the strip a full-screen window of its
+// size in the screen's corner.
+TEST_F(PencereKipleriTest, AFullScreenStateLeftOnTheLockWindowDoesNotReachTheStrip) {
+    basla();
+    if (HasFatalFailure()) return;
+    for (int tur = 0; tur < 2; ++tur) {
+        SCOPED_TRACE(tur);
+        {
+            XBaglanti x(ekran);
+            const xcb_atom_t tam = x.atom("_NET_WM_STATE_FULLSCREEN");
+            xcb_change_property(x.c, XCB_PROP_MODE_APPEND, w, x.atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 1, &tam);
+            free(xcb_get_input_focus_reply(x.c, xcb_get_input_focus(x.c), nullptr));
+        }
+        uzaktan(true);
+        kipte(Kip::serit, Kip::kilitli);
+        if (HasFatalFailure()) return;
+        uzaktan(false);
+        kipte(Kip::kilitli, Kip::serit);
+        if (HasFatalFailure()) return;
+    }
+}
+
 // The lock's change of kind waits for the X server to show the window
 // withdrawn; a client that maps it again in that moment keeps it waiting. The
 // school's unlock that comes meanwhile waits its turn and wins: the strip, not

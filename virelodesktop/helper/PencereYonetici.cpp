@@ -372,6 +372,8 @@ std::optional<QString> alanAdimi(Bakis& b) {
     if (alan.size() == h.boyut && (!h.konum || alan.topLeft() == *h.konum) && (!h.yoneticiDisi || kenar == 0))
         return std::nullopt;
     if (b.duzelt) {
+        // A manager neither moves nor resizes a window it holds full screen.
+        if (b.yonetici && !h.yoneticiDisi && !h.tamEkran) durumSor(b.x, false, "_NET_WM_STATE_FULLSCREEN");
         if (h.konum) {
             const uint32_t d[] = {uint32_t(h.konum->x()), uint32_t(h.konum->y()), uint32_t(h.boyut.width()),
                                   uint32_t(h.boyut.height()), 0};
@@ -591,6 +593,10 @@ QCoro::Task<> QtPencereYonetici::setYoneticiDisi(bool disarida) {
     // Taken back from the manager's frame at once rather than when the manager
     // gets round to it: a manager sees its client reparented away and lets go.
     if (ebeveyn(x->c, x->w) != x->kok) xcb_reparent_window(x->c, x->w, x->kok, 0, 0);
+    // Withdrawn, the states are the client's to set. A manager let go of this
+    // one without removing them (a full screen from an earlier mode), and the
+    // toolkit only adds to them: the next manager would take them at the map.
+    if (!disarida) xcb_delete_property(x->c, x->w, atom(x->c, "_NET_WM_STATE"));
     xcb_flush(x->c);
     QElapsedTimer sure;
     sure.start();
