@@ -593,9 +593,9 @@ QCoro::Task<> QtPencereYonetici::setYoneticiDisi(bool disarida) {
     // Taken back from the manager's frame at once rather than when the manager
     // gets round to it: a manager sees its client reparented away and lets go.
     if (ebeveyn(x->c, x->w) != x->kok) xcb_reparent_window(x->c, x->w, x->kok, 0, 0);
-    // Withdrawn, the states are the client's to set. A manager let go of this
-    // one without removing them (a full screen from an earlier mode), and the
-    // toolkit only adds to them: the next manager would take them at the map.
+    // Withdrawn, the states are the client's to set. A manager may let go of
+    // the window without removing its own (a full screen from an earlier mode),
+    // and the toolkit only adds to them: the next map would hand them back.
     if (!disarida) xcb_delete_property(x->c, x->w, atom(x->c, "_NET_WM_STATE"));
     xcb_flush(x->c);
     QElapsedTimer sure;
