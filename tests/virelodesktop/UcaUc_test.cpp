@@ -42,7 +42,8 @@ TEST_F(UcaUcTest, PairedBoardReachesTheLockedMainScreenAndKeepsTheFront) {
     ASSERT_TRUE(test::bekleKi([&] { return tamEkranda() && !durum().contains("HIDDEN"); }, 12000))
         << durum().toStdString();
     EXPECT_TRUE(test::bekleKi([&] { return etkinPencere() == w; }, 6000));
-    EXPECT_TRUE(anaEkranTamEkran());
+    // Read from the screen, so looked at for a while rather than once.
+    EXPECT_TRUE(test::bekleKi([&] { return anaEkranTamEkran(); }, 10000)) << durum().toStdString();
 }
 
 TEST_F(UcaUcTest, UnpairedBoardShowsThePairingWindowWhoseQrCodeCarriesTheSentCode) {
